@@ -1,0 +1,3 @@
+#include "calendar/Form1.h"
+
+void Form1::Timer2_Timer() {}

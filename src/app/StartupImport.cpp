@@ -1,0 +1,6 @@
+#include "app/StartupImport.h"
+
+ImportOutcome importAccessNotes(QWidget *, const QString &)
+{
+    return ImportOutcome::NotNeeded;
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "common/SettingsFile.h"
+#include "platform/Cursor.h"
+#include "platform/Database.h"
+#include "platform/SingleInstance.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+
+namespace platform {
+class RichTextView;
+}
+class Form1;
+class info1;
+
+// The main window: the three outline lists over the note text. Handlers are
+// defined in the folder of the subsystem they belong to (notes/, app/).
+class wexli final : public QWidget {
+    Q_OBJECT
+public:
+    explicit wexli(QWidget *parent = nullptr);
+    ~wexli() override;
+
+    // Start-up. False when the program is to end at once (a second
+    // instance, or a start-up failure already reported).
+    bool Form_Load();
+
+    // Controls. Arrays are indexed as the window's design numbers them
+    // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
+    // level arrays is unused.
+    std::array<QLabel *, 4> Label1{};
+    QPushButton *Auto = nullptr;
+    QCheckBox *jezyk = nullptr;
+    QFrame *AutoA = nullptr;
+    QCheckBox *CheckA = nullptr;
+    QPushButton *okA = nullptr;
+    QPushButton *Skrot = nullptr;
+    QPushButton *zamA = nullptr;
+    std::array<QListWidget *, 4> List{};
+    std::array<QLineEdit *, 4> Text{};
+    std::array<QPushButton *, 4> dodaj{};
+    std::array<QPushButton *, 4> zmien{};
+    std::array<QPushButton *, 4> usun{};
+    std::array<QPushButton *, 2> zapisztekst{};
+    QPushButton *linki = nullptr;
+    QPushButton *Przypom = nullptr;
+    QPushButton *SzukajOpis = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QPushButton *SzukajTekst = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLabel *Label = nullptr;
+    platform::RichTextView *teksty = nullptr;
+    QMenu *menu = nullptr;
+    QAction *mnuRestore = nullptr;
+    QAction *mnuUkryj = nullptr;
+    QAction *mnuExit = nullptr;
+
+    // The two database cursors over the notes database.
+    platform::Cursor notka;
+    platform::Cursor notka2;
+
+    // Main-window state.
+    qint32 currentMainId = 0;
+    qint32 currentSecondaryId = 0;
+    qint32 currentDescriptionId = 0;
+    bool autoSelectDescription = true;
+    bool exitRequested = false;
+    bool textSearchContinues = false;
+    bool descriptionSearchContinues = false;
+    QString searchText;
+
+    // The calendar window, created hidden at start-up; the pop-up, created
+    // when first referred to.
+    Form1 *form1();
+    info1 *popup(bool create = true);
+    void destroyPopup();
+
+    QString dataFolder() const { return m_dataFolder; }
+    QString databasePath() const;
+    platform::Database *database() const { return m_db.get(); }
+
+    // --- Start-up and shutdown (app/Startup.cpp) ---
+    void Form_Activate();
+    void Form_Unload(bool &cancel);
+    // Takes positions and writes the settings, removes the tray icon, ends.
+    void exitProgram();
+    void dodaj0();
+
+    // --- Outline navigation, note text, adding, renaming, deleting (notes/) ---
+    void List_Click(int index);
+    // True when the key was handled here.
+    bool List_KeyDown(int index, int key);
+    // Selects an entry from code; runs the level's handling exactly once.
+    void setListIndex(int index, int position);
+    int listIndex(int index) const;
+    void zapisztekst_Click(int index);
+    void dodaj_Click(int index);
+    void zmien_Click(int index);
+    void usun_Click(int index);
+
+    // --- Search and links (notes/) ---
+    void SzukajOpis_Click();
+    void SzukajTekst_Click();
+    void Text1_LostFocus();
+    void Text2_LostFocus();
+    void wybieraj();
+    void zaznacz();
+    void linki_Click();
+
+    // --- Shell: layout, tray, language, autostart (app/) ---
+    void Form_Resize();
+    // Whether the desktop offers a system tray to hide into.
+    bool trayAvailable() const;
+    void minimize_to_tray();
+    void removeTrayIcon();
+    void mnuRestore_Click();
+    void mnuUkryj_Click();
+    void mnuExit_Click();
+    void tekstyAnPol();
+    void jezyk_Click();
+    void Auto_Click();
+    void CheckA_Click();
+    void okA_Click();
+    void Skrot_Click();
+    void zamA_Click();
+
+    // --- Calendar (calendar/) ---
+    void Przypom_Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    bool openNotes();
+    void fillMainList();
+    void focusTeksty();
+
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    std::unique_ptr<platform::Database> m_db;
+    common::SettingsFile m_settingsFile;
+    QString m_dataFolder;
+    std::unique_ptr<Form1> m_form1;
+    info1 *m_popup = nullptr;
+
+    // Shell state (app/).
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_ending = false;
+
+    // Outline state (notes/).
+    bool m_inSelection = false;
+
+    // Search and link state (notes/).
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace common {
+
+// A date in the system's short date format.
+QString shortDate(const QDate &date);
+// Today in the short date format, then CR LF: the first text of a new note.
+QString dateStamp();
+// yyyy-mm-dd, the form stored with a reminder.
+QString isoStamp(const QDate &date);
+
+} // namespace common

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace common {
+
+// One stored reminder string per day slot: month 1..12, day 1..31. Index 0
+// of either dimension is never used. A stored reminder is the date stamp
+// (yyyy-mm-dd), the alert flag ("1"/"0") and the text; empty means none.
+class ReminderTable final {
+public:
+    static constexpr int months = 13;
+    static constexpr int days = 32;
+
+    QString &cell(int month, int day) { return m_cells[clampMonth(month)][clampDay(day)]; }
+    const QString &cell(int month, int day) const { return m_cells[clampMonth(month)][clampDay(day)]; }
+    void clear()
+    {
+        for (auto &row : m_cells)
+            for (auto &c : row)
+                c.clear();
+    }
+
+    static QString dateStamp(const QString &cell) { return cell.left(10); }
+    static QString notifyFlag(const QString &cell) { return cell.mid(10, 1); }
+    static QString reminderText(const QString &cell) { return cell.mid(11); }
+
+private:
+    static int clampMonth(int m) { return m < 0 || m >= months ? 0 : m; }
+    static int clampDay(int d) { return d < 0 || d >= days ? 0 : d; }
+    QString m_cells[months][days];
+};
+
+} // namespace common

@@ -1,0 +1,5 @@
+#include "app/wexli.h"
+
+void wexli::usun_Click(int)
+{
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// The program's message boxes: no icon, no title of their own, OK only or
+// OK and Cancel. Tests install a handler that answers them and records text.
+namespace MessageBox {
+enum class Buttons { Ok, OkCancel };
+enum class Answer { Ok, Cancel };
+
+Answer show(QWidget *parent, const QString &text, Buttons buttons = Buttons::Ok);
+
+using Handler = std::function<Answer(const QString &text, Buttons buttons)>;
+// Replaces the modal box; an empty handler brings the real box back.
+void setHandler(Handler handler);
+} // namespace MessageBox
+
+} // namespace platform

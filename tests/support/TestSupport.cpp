@@ -1,0 +1,72 @@
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace testsupport {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+
+QString dataPath(const QString &name)
+{
+    return QDir(QStringLiteral(WEXLI_TEST_DATA)).filePath(name);
+}
+
+DataFolder::DataFolder()
+    : m_oldData(qgetenv("WEXLI_DATA_DIR")), m_oldHome(qgetenv("HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+{
+    qputenv("WEXLI_DATA_DIR", m_dir.path().toUtf8());
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toUtf8());
+}
+
+DataFolder::~DataFolder()
+{
+    qputenv("WEXLI_DATA_DIR", m_oldData);
+    qputenv("HOME", m_oldHome);
+    if (m_oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString DataFolder::file(const QString &name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
+
+QString DataFolder::home() const
+{
+    return m_home.path();
+}
+
+MessageBoxRecorder::MessageBoxRecorder(platform::MessageBox::Answer a) : answer(a)
+{
+    platform::MessageBox::setHandler([this](const QString &text, platform::MessageBox::Buttons b) {
+        texts << text;
+        buttons << b;
+        return answer;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    platform::MessageBox::setHandler({});
+}
+
+} // namespace testsupport

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/widgets/MessageBox.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testsupport {
+
+QByteArray readFile(const QString &path);
+void writeFile(const QString &path, const QByteArray &bytes);
+QString dataPath(const QString &name);
+
+// A fresh data folder, set as WEXLI_DATA_DIR for the lifetime of the object,
+// with a home folder of its own (HOME, XDG_CONFIG_HOME) so that autostart
+// entries and desktop launchers land there.
+class DataFolder {
+public:
+    DataFolder();
+    ~DataFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const;
+    QString home() const;
+
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_home;
+    QByteArray m_oldData, m_oldHome, m_oldConfig;
+};
+
+// Answers every message box with a fixed answer and records its text.
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(platform::MessageBox::Answer answer = platform::MessageBox::Answer::Ok);
+    ~MessageBoxRecorder();
+    QStringList texts;
+    QList<platform::MessageBox::Buttons> buttons;
+    platform::MessageBox::Answer answer;
+};
+
+} // namespace testsupport
