@@ -1,5 +1,10 @@
 #include "support/TestSupport.h"
 
+#include "app/wexli.h"
+#include "notes/Schema.h"
+
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -67,6 +72,27 @@ MessageBoxRecorder::MessageBoxRecorder(platform::MessageBox::Answer a) : answer(
 MessageBoxRecorder::~MessageBoxRecorder()
 {
     platform::MessageBox::setHandler({});
+}
+
+void execSql(const QString &dbPath, const QString &script)
+{
+    auto db = notes::openNotesDatabase(dbPath);
+    char *error = nullptr;
+    if (sqlite3_exec(db->handle(), script.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QByteArray message = error ? QByteArray(error) : QByteArray("?");
+        sqlite3_free(error);
+        qFatal("fixture SQL failed: %s", message.constData());
+    }
+}
+
+std::unique_ptr<wexli> startProgram()
+{
+    auto w = std::make_unique<wexli>();
+    if (!w->Form_Load())
+        return nullptr;
+    if (w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
+        qWarning("main window not exposed");
+    return w;
 }
 
 } // namespace testsupport

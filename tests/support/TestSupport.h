@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class wexli;
+
 namespace testsupport {
 
 QByteArray readFile(const QString &path);
@@ -41,5 +43,14 @@ public:
     QList<platform::MessageBox::Buttons> buttons;
     platform::MessageBox::Answer answer;
 };
+
+// Opens (creating with the schema) the notes database at dbPath and runs an
+// SQL script on it, e.g. inserts with explicit keys to build a fixture outline.
+void execSql(const QString &dbPath, const QString &script);
+
+// Builds the real main window and runs its start-up on the current
+// WEXLI_DATA_DIR; fails the test when start-up ends the program. The window
+// is shown (AutoStart is off in a fresh home folder).
+std::unique_ptr<wexli> startProgram();
 
 } // namespace testsupport
