@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/Module1.h"
+
+#include <QRandomGenerator>
+#include <QString>
+
+// What the crash-safety writer writes: write k of round r is fully determined
+// by (r, k), so the test can tell which value each acknowledgement stands for.
+namespace crashplan {
+
+constexpr int descriptions = 16; // lista3 keys 1..16
+
+enum class Kind { Note, Settings };
+
+struct Write {
+    Kind kind;
+    int key = 0;  // description key
+    QString text; // note text
+    Module1::Settings settings;
+};
+
+inline Write write(int round, int k)
+{
+    QRandomGenerator rng(quint32(round) * 100003u + quint32(k));
+    Write w;
+    w.kind = k % 4 == 3 ? Kind::Settings : Kind::Note;
+    if (w.kind == Kind::Note) {
+        w.key = 1 + int(rng.bounded(descriptions));
+        // Up to 256 KB, so that a kill often lands inside a write.
+        const int size = int(rng.bounded(256 * 1024));
+        const QString unit = QStringLiteral("Zażółć gęślą jaźń %1/%2 ").arg(round).arg(k);
+        w.text = QStringLiteral("r%1 k%2\r\n").arg(round).arg(k);
+        w.text.reserve(size + unit.size());
+        while (w.text.size() < size)
+            w.text += unit;
+    } else {
+        Module1::Settings &s = w.settings;
+        const qint32 v = round * 1000 + k;
+        s.mainLeft = v;
+        s.mainTop = -v;
+        s.calendarLeft = v + 1;
+        s.calendarTop = v + 2;
+        s.lastRunDate = QStringLiteral("%1").arg(v, 10, 10, QLatin1Char('0'));
+        s.popupOnTop = k % 2 ? -1 : 0;
+        s.popupLeft = v + 3;
+        s.popupTop = v + 4;
+        s.language = qint16(k % 2);
+    }
+    return w;
+}
+
+} // namespace crashplan
