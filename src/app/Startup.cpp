@@ -63,8 +63,15 @@ bool wexli::Form_Load()
 
     // 1. One instance per data folder (the default folder is per user).
     m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
-    if (!m_instance->acquire())
+    if (!m_instance->acquire()) {
+        // A second start ends quietly; a lock that cannot be written at all
+        // (full disk, read-only folder) would otherwise end it without a word.
+        if (!m_instance->heldElsewhere())
+            platform::MessageBox::show(nullptr, tr("The program cannot start: the file %1 cannot be written. Is the "
+                                                   "disk full, or the data folder read-only?")
+                                                    .arg(m_instance->path()));
         return false;
+    }
 
     // 2.
     Module1::HookLinks(teksty, this);

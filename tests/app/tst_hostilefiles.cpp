@@ -8,6 +8,14 @@
 
 #include <sqlite3.h>
 
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <map>
+#include <unistd.h>
+
 using namespace testsupport;
 
 namespace {
@@ -42,6 +50,62 @@ QByteArray sqliteWithOtherTables()
                  nullptr, nullptr);
     sqlite3_close(db);
     return readFile(dir.filePath(QStringLiteral("other.db")));
+}
+
+// Every file of a folder and its bytes.
+std::map<QString, QByteArray> snapshot(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (!name.endsWith(QLatin1String(".lock")))
+            files[name] = readFile(QDir(folder).filePath(name));
+    return files;
+}
+
+// A small file system of its own over a folder, where the system allows it.
+class Tmpfs {
+public:
+    bool mount(const QString &folder, const QByteArray &size)
+    {
+        m_folder = QFile::encodeName(folder);
+        const QByteArray options = "size=" + size + ",mode=0700";
+        m_mounted = ::mount("wexli-test", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        return m_mounted;
+    }
+    bool remountReadOnly()
+    {
+        return ::mount("wexli-test", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    ~Tmpfs()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+// Fills the file system of a folder to the last byte.
+void fillUp(const QString &folder)
+{
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    for (int i = 0; i < 4096 && filler.write("x", 1) == 1 && filler.flush(); ++i) {
+    }
+}
+
+// A full start and a clean end, leaving the three data files behind.
+void firstRun()
+{
+    auto w = startProgram();
+    QVERIFY(w);
+    w->exitProgram();
 }
 
 } // namespace
@@ -111,6 +175,68 @@ private slots:
         QCOMPARE(boxes.texts.size(), 1);
         QVERIFY2(!boxes.texts.first().trimmed().isEmpty(), "the message says nothing");
         QCOMPARE(readFile(path), stored);
+    }
+
+    // Nothing in a folder that cannot be written to is changed; start-up
+    // either works from what is there or says why it cannot.
+    void readOnlyDataFolderIsNeverWritten()
+    {
+        DataFolder data;
+        Tmpfs tmpfs;
+        const bool root = geteuid() == 0;
+        if (root && !tmpfs.mount(data.path(), "4m"))
+            QSKIP("no way to make a read-only folder here: running as root without mount");
+        firstRun();
+        const auto before = snapshot(data.path());
+        QVERIFY(before.count(QStringLiteral("wexli.db")) && before.count(QStringLiteral("wexli.dat")));
+        if (root) {
+            QVERIFY(tmpfs.remountReadOnly());
+        } else {
+            for (const auto &entry : before)
+                QFile::setPermissions(data.file(entry.first), QFile::ReadOwner);
+            QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::ExeOwner);
+        }
+
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        if (!w)
+            QVERIFY2(!boxes.texts.isEmpty(), "start-up ended without a word");
+        else
+            w->exitProgram();
+        w.reset();
+        if (!root)
+            QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(snapshot(data.path()) == before);
+    }
+
+    // A disk with no byte left: start-up works or says why it cannot, and
+    // what is stored stays as it was.
+    void fullDiskLosesNothing()
+    {
+        DataFolder data;
+        Tmpfs tmpfs;
+        if (!tmpfs.mount(data.path(), "1m"))
+            QSKIP("no small file system can be mounted here");
+        firstRun();
+        fillUp(data.path());
+        const auto before = snapshot(data.path());
+
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        if (!w)
+            QVERIFY2(!boxes.texts.isEmpty(), "start-up ended without a word");
+        else
+            w->exitProgram();
+        w.reset();
+        const auto after = snapshot(data.path());
+        for (const auto &[name, bytes] : before) {
+            if (name == QLatin1String("wexli.dat")) {
+                // Start-up and exit write the settings in place.
+                QCOMPARE(after.at(name).size(), bytes.size());
+                continue;
+            }
+            QVERIFY2(after.count(name) && after.at(name) == bytes, qPrintable(name));
+        }
     }
 };
 
