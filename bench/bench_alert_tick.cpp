@@ -61,6 +61,7 @@ std::vector<Stretch> stretches(Form1 *form)
             Module1::ReminderTable.clear();
             if (full)
                 fillTable();
+            form->Imokl_Click(); // the calendar shows today's text, as after start-up
             Module1::alertShown = false;
             form->Timer2_Timer(); // the day's first tick does the day's work
             if (!fixedClock)

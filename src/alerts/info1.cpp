@@ -31,14 +31,12 @@ const QColor buttonFace(0xFF, 0xFF, 0xFF);
 
 // The pictures are drawn on a 12 × 12 grid (180 twips at 15 twips per
 // pixel) and scaled to the label, so they stay clear at any DPI.
-QPixmap canvas(const QLabel *label, QPainter &p)
+QPixmap blank(const QLabel *label)
 {
     const qreal ratio = label->devicePixelRatioF();
     QPixmap pixmap(label->size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    p.begin(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     return pixmap;
 }
 
@@ -49,8 +47,9 @@ void scaleToGrid(const QLabel *label, QPainter &p)
 
 void drawStrip(QLabel *label)
 {
-    QPainter p;
-    QPixmap pixmap = canvas(label, p);
+    QPixmap pixmap = blank(label);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0, 0, label->width(), label->height());
     QLinearGradient shade(r.topLeft(), r.topRight());
     shade.setColorAt(0, stripBack.lighter(108));
@@ -71,8 +70,9 @@ void drawStrip(QLabel *label)
 
 void drawClose(QLabel *label, bool pressed)
 {
-    QPainter p;
-    QPixmap pixmap = canvas(label, p);
+    QPixmap pixmap = blank(label);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
     scaleToGrid(label, p);
     p.setPen(QPen(ink, 1));
     p.setBrush(pressed ? ink : buttonFace);
@@ -90,8 +90,9 @@ void drawClose(QLabel *label, bool pressed)
 // holds the window on top.
 void drawPin(QLabel *label, bool pinned)
 {
-    QPainter p;
-    QPixmap pixmap = canvas(label, p);
+    QPixmap pixmap = blank(label);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
     scaleToGrid(label, p);
     if (!pinned) {
         p.translate(6, 6);
