@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -65,7 +66,9 @@ QFont sansFont(bool bold)
 
 QFont serifFont()
 {
-    return designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+    // Narrow faces first: the date line has the width of the design's Times New Roman.
+    return designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                       QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif Condensed"),
                        QStringLiteral("DejaVu Serif")},
                       QStringLiteral("serif"), QFont::Serif, false);
 }
@@ -141,7 +144,7 @@ void Form1::createControls()
 
     LabelData = named(new QLabel(this), "LabelData");
     place(LabelData, 2730, 1890, 2190, 195);
-    LabelData->setAlignment(Qt::AlignCenter);
+    LabelData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LabelData->setFont(serifFont());
     colour(LabelData, QPalette::WindowText, white);
 
@@ -158,7 +161,7 @@ void Form1::createControls()
 
     Label2 = named(new QLabel(QStringLiteral("Tekst notatki (przypomnienia)"), this), "Label2");
     place(Label2, 840, 3990, 3270, 330);
-    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     colour(Label2, QPalette::WindowText, white);
 
     auto *edit = named(new ReminderEdit(this), "TextKal");
@@ -268,7 +271,14 @@ void Form1::Form_Unload(bool &cancel)
 void Form1::Wyswietl_Timer()
 {
     // "MMMM" is the month as a date writes it ("7 sierpnia 2017").
-    LabelData->setText(QLocale::system().toString(currentDate, QStringLiteral("dddd  d MMMM yyyy")));
+    const QString line = QLocale::system().toString(currentDate, QStringLiteral("dddd  d MMMM yyyy"));
+    // A long weekday and month may not fit the label in the fonts at hand:
+    // such a line gets a smaller size rather than losing its year.
+    QFont font = serifFont();
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(line) > LabelData->width())
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    LabelData->setFont(font);
+    LabelData->setText(line);
     // The picture shows the day only as an outline; a screen reader hears it here.
     picMonth->setAccessibleDescription(LabelData->text());
 }

@@ -7,11 +7,10 @@
 void Form1::ladowanie_wydarzen()
 {
     remindersFile.close();
-    bool existed = false;
-    remindersFile.open(Module1::remindersFilePath, Module1::ReminderTable, &existed);
-    if (existed)
-        setReminderText(common::ReminderTable::reminderText(
-            Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
+    remindersFile.open(Module1::remindersFilePath, Module1::ReminderTable);
+    // A new file leaves the box empty, as the table is.
+    setReminderText(common::ReminderTable::reminderText(
+        Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
     // The window was made before the load: the list shows the loaded table.
     FillDayList();
 }

@@ -95,8 +95,11 @@ void DayGrid::setCols(int cols)
     m_settingCurrent = true;
     setColumnCount(cols - 1);
     m_settingCurrent = false;
-    for (int c = old; c < cols - 1; ++c)
-        setHorizontalHeaderItem(c, new QTableWidgetItem());
+    for (int c = old; c < cols - 1; ++c) {
+        auto *caption = new QTableWidgetItem();
+        caption->setTextAlignment(Qt::AlignCenter);
+        setHorizontalHeaderItem(c, caption);
+    }
     m_alignment.resize(cols, General);
     m_col = qMin(m_col, cols - 1);
     syncCurrent();
