@@ -59,18 +59,22 @@ QFont designFont(const QStringList &families, const QString &generic, QFont::Sty
 
 QFont sansFont(bool bold)
 {
-    return designFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
-                      QStringLiteral("sans-serif"), QFont::SansSerif, bold);
+    static const QFont font = designFont({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                          QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
+                                         QStringLiteral("sans-serif"), QFont::SansSerif, false);
+    QFont f = font;
+    f.setBold(bold);
+    return f;
 }
 
 QFont serifFont()
 {
     // Narrow faces first: the date line has the width of the design's Times New Roman.
-    return designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                       QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif Condensed"),
-                       QStringLiteral("DejaVu Serif")},
-                      QStringLiteral("serif"), QFont::Serif, false);
+    static const QFont font =
+        designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                    QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif")},
+                   QStringLiteral("serif"), QFont::Serif, false);
+    return font;
 }
 
 void colour(QWidget *w, QPalette::ColorRole role, quint32 value)
