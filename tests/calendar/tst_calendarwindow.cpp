@@ -53,6 +53,8 @@ private slots:
     void everyControlHasAName();
     void loadShowsToday();
     void missingFileIsCreated();
+    void damagedFileAtStart_data();
+    void damagedFileAtStart();
     void dateLine_data();
     void dateLine();
     void firstPlaceIsTopLeft();
@@ -206,6 +208,39 @@ void TestCalendarWindow::missingFileIsCreated()
              QFile::Permissions());
     QVERIFY(s->form->TextKal->toPlainText().isEmpty());
     QVERIFY(s->form->grid1->TextMatrix(5, 1).isEmpty());
+}
+
+void TestCalendarWindow::damagedFileAtStart_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("shown"); // the stamp shown for 2 January
+    QTest::newRow("short") << "kal-short.dat" << "2017-01-02";
+    QTest::newRow("long") << "kal-long.dat" << "";
+    QTest::newRow("length over 398") << "kal-badlength.dat" << "";
+    QTest::newRow("garbage") << "kal-garbage.dat" << "";
+}
+
+void TestCalendarWindow::damagedFileAtStart()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, shown);
+    const QByteArray before = testsupport::readFile(testsupport::dataPath(fixture));
+    auto s = start(QDate(2017, 1, 3), before);
+    QVERIFY(s->form);
+    QVERIFY(s->showCalendar());
+    QCOMPARE(s->kal(), before);
+    QCOMPARE(s->form->grid1->TextMatrix(2, 1), shown);
+
+    // A save writes its own record, whole, and nothing else.
+    s->form->TextKal->setFocus();
+    s->form->TextKal->selectAll();
+    QTest::keyClicks(s->form->TextKal, QStringLiteral("Dentysta"));
+    QTest::mouseClick(s->form->Command1, Qt::LeftButton);
+    const QByteArray after = s->kal();
+    QCOMPARE(after.size(), qMax(before.size(), qsizetype(1200)));
+    QCOMPARE(recordOf(after, 3), record("2017-01-031Dentysta"));
+    QCOMPARE(after.left(800), before.left(800));
+    QCOMPARE(after.mid(1200), before.mid(1200));
 }
 
 void TestCalendarWindow::dateLine_data()

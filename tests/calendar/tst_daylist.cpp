@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -218,6 +219,11 @@ void TestDayList::textBoxTakesWhatCanBeStored()
     type(f, QStringLiteral("Łódź żółw"));
     type(f, QStringLiteral("ж€😀"));
     QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Łódź żółw€"));
+    // So are they when an input method commits them.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ęж"));
+    QApplication::sendEvent(f->TextKal, &composed);
+    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Łódź żółw€ę"));
 
     // The limit counts a line break as the two characters stored.
     clearText(f);
