@@ -63,6 +63,13 @@ void keep(QString &target, QStringView value)
         target = value.toString();
 }
 
+// Going to today replaces TextKal's text; typing not yet saved must stay.
+bool unsavedTyping(const Form1 &form)
+{
+    const QDate day = form.currentDate;
+    return form.reminderText() != common::ReminderTable::reminderText(Module1::ReminderTable.cell(day.month(), day.day()));
+}
+
 } // namespace
 
 void Form1::Timer2_Timer()
@@ -77,15 +84,26 @@ void Form1::Timer2_Timer()
     // 2. A new day, or the first tick after a start that kept the date in
     // the short form: the calendar follows.
     Module1::Settings &s = Module1::settings;
+    bool newDay = false;
     if (QStringView(s.lastRunDate) != stamp.text()) {
         // Today in the short form is the day of the start, not a new one: a
         // reminder saved since then still holds today's alert back.
-        const bool newDay = s.lastRunDate != common::SettingsFile::fitDate(common::shortDate(today));
+        newDay = s.lastRunDate != common::SettingsFile::fitDate(common::shortDate(today));
         s.lastRunDate = stamp.text().toString();
-        Imokl_Click();
-        if (newDay)
-            Module1::alertShown = false;
+        calendarBehind = true;
+        heldDay = currentDate;
     }
+    if (calendarBehind) {
+        if (currentDate != heldDay) {
+            calendarBehind = false;
+        } else if (!unsavedTyping(*this)) {
+            calendarBehind = false;
+            Imokl_Click();
+            picMonth_Paint();
+        }
+    }
+    if (newDay)
+        Module1::alertShown = false;
 
     // 3.
     keep(todayStamp, stamp.text());

@@ -1,6 +1,8 @@
 #include "alerts/info1.h"
 #include "app/wexli.h"
 #include "calendar/Form1.h"
+#include "calendar/MonthPicture.h"
+#include "calendar/RemindersFile.h"
 #include "common/Module1.h"
 #include "platform/Clock.h"
 #include "platform/widgets/Twips.h"
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +36,18 @@ QString &todaysCell()
 {
     const QDate d = platform::Clock::today();
     return Module1::ReminderTable.cell(d.month(), d.day());
+}
+
+// kal.dat holding the given stored reminders, one per day slot, so that the
+// calendar loads them as it does at every start.
+void writeReminders(const DataFolder &data, const QList<std::pair<QDate, QString>> &reminders)
+{
+    using calendar::RemindersFile;
+    QByteArray file(372 * 400, '\0');
+    for (const auto &[day, cell] : reminders)
+        file.replace(RemindersFile::recordOffset(RemindersFile::recordNumber(day.month(), day.day())), 400,
+                     RemindersFile::encodeRecord(cell));
+    writeFile(data.file(QStringLiteral("kal.dat")), file);
 }
 
 // The shown pop-up, or null.
@@ -77,6 +92,7 @@ void dragByStrip(info1 *p, const QPoint &by)
 // when a tick comes.
 std::unique_ptr<wexli> start()
 {
+    Module1::ReminderTable.clear();
     auto w = startProgram();
     if (w)
         w->form1()->Timer2->stop();
@@ -98,6 +114,9 @@ qint16 le16At(const QByteArray &b, int position)
 class TestAlertCheck final : public QObject {
     Q_OBJECT
 
+    const QDate dec22{2026, 12, 22};
+    const QDate dec23{2026, 12, 23};
+
 private slots:
     void init() { platform::Clock::setNow(morning); }
     void cleanup() { platform::Clock::setNow({}); }
@@ -105,9 +124,10 @@ private slots:
     void dueReminderPopsUpOnceThatDay()
     {
         DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"))}});
+        Module1::ReminderTable.clear();
         auto w = startProgram();
         QVERIFY(w);
-        todaysCell() = reminder("2026-12-22", "1", QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"));
         // Start-up's own timer brings it up within a second or so.
         QTRY_VERIFY_WITH_TIMEOUT(shown(w.get()), 2500);
         w->form1()->Timer2->stop();
@@ -133,28 +153,22 @@ private slots:
     void reminderThatStaysQuiet_data()
     {
         QTest::addColumn<QString>("cell");
-        QTest::addColumn<bool>("savedFirst");
         const QString text = QStringLiteral("przegląd auta");
-        const QString due = reminder("2026-12-22", "1", text);
-        QTest::newRow("flag 0") << reminder("2026-12-22", "0", text) << false;
-        QTest::newRow("last year's stamp") << reminder("2025-12-22", "1", text) << false;
-        QTest::newRow("next year's stamp") << reminder("2027-12-22", "1", text) << false;
-        QTest::newRow("a save before the first tick") << due << true;
-        QTest::newRow("stamp without a flag") << QStringLiteral("2026-12-22") << false;
-        QTest::newRow("cut short") << QStringLiteral("2026-1") << false;
-        QTest::newRow("flag in another form") << reminder("2026-12-22", "T", text) << false;
-        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("flag 0") << reminder("2026-12-22", "0", text);
+        QTest::newRow("last year's stamp") << reminder("2025-12-22", "1", text);
+        QTest::newRow("next year's stamp") << reminder("2027-12-22", "1", text);
+        QTest::newRow("stamp without a flag") << QStringLiteral("2026-12-22");
+        QTest::newRow("cut short") << QStringLiteral("2026-1");
+        QTest::newRow("flag in another form") << reminder("2026-12-22", "T", text);
+        QTest::newRow("empty") << QString();
     }
     void reminderThatStaysQuiet()
     {
         QFETCH(QString, cell);
-        QFETCH(bool, savedFirst);
         DataFolder data;
         auto w = start();
         QVERIFY(w);
-        todaysCell() = cell;
-        if (savedFirst)
-            Module1::alertShown = true; // what every save in the calendar does
+        todaysCell() = cell; // whatever the table holds
         for (int i = 0; i < 3; ++i) {
             w->form1()->Timer2_Timer();
             platform::Clock::advanceSeconds(1);
@@ -162,14 +176,137 @@ private slots:
         QVERIFY(!shown(w.get()));
     }
 
+    void saveBeforeTheFirstTickHoldsTheAlertBack()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
+        MessageBoxRecorder boxes;
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        // The user adds to today's reminder and saves it within the first second.
+        QTest::keyClick(f->TextKal, Qt::Key_End);
+        QTest::keyClicks(f->TextKal, QStringLiteral(" i wieczorem"));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
+        for (int i = 0; i < 3; ++i) {
+            f->Timer2_Timer();
+            platform::Clock::advanceSeconds(1);
+        }
+        QVERIFY(!shown(w.get()));
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void firstTickInAnotherDateFormOnlyMovesTheCalendar()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026")); // the short form here
+        QTest::mouseClick(f->Imnkl, Qt::LeftButton);
+        QCOMPARE(f->currentDate.month(), 1);
+        Module1::alertShown = true; // as after a save
+        const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
+        const QByteArray kal = readFile(data.file(QStringLiteral("kal.dat")));
+
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+        QCOMPARE(f->reminderText(), QStringLiteral("rano"));
+        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
+        QVERIFY(Module1::alertShown);
+        QVERIFY(!w->popup(false));
+        QCOMPARE(readFile(data.file(QStringLiteral("wexli.dat"))), dat);
+        QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), kal);
+    }
+
+    void acrossMidnight_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("yesterday's pop-up closed") << true;
+        QTest::newRow("yesterday's pop-up still open") << false;
+    }
+    void acrossMidnight()
+    {
+        QFETCH(bool, closedFirst);
+        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("wczoraj"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        f->Timer2_Timer();
+        QVERIFY(shown(w.get()));
+        QPoint place;
+        if (closedFirst) {
+            closeByItsButton(w.get());
+        } else {
+            dragByStrip(shown(w.get()), QPoint(70, 30));
+            place = shown(w.get())->pos();
+        }
+
+        platform::Clock::advanceSeconds(2);
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec23);
+        QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        QCOMPARE(p->Text1->toPlainText(), QStringLiteral("dzisiaj"));
+        // An open pop-up stays where the user has put it.
+        QCOMPARE(p->pos(), closedFirst ? QPoint(0, 0) : place);
+    }
+
+    void midnightKeepsTypingNotYetSaved_data()
+    {
+        QTest::addColumn<bool>("saveIt");
+        QTest::newRow("then saved: the calendar goes to today") << true;
+        QTest::newRow("then another day picked: it stays there") << false;
+    }
+    void midnightKeepsTypingNotYetSaved()
+    {
+        QFETCH(bool, saveIt);
+        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
+        DataFolder data;
+        writeReminders(data, {{dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
+        MessageBoxRecorder boxes;
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        f->Timer2_Timer();
+        QTest::keyClicks(f->TextKal, QStringLiteral("jeszcze pisze"));
+
+        platform::Clock::advanceSeconds(2);
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+        QCOMPARE(f->reminderText(), QStringLiteral("jeszcze pisze"));
+        QVERIFY(shown(w.get())); // the new day's alert does not wait
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+
+        if (saveIt) {
+            QTest::mouseClick(f->Command1, Qt::LeftButton);
+            QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
+            f->Timer2_Timer();
+            QCOMPARE(f->currentDate, dec23);
+            QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
+        } else {
+            QTest::keyClick(f->picMonth, Qt::Key_Left);
+            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
+            f->Timer2_Timer();
+            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
+        }
+    }
+
     void offScreenPlaceIsBroughtOntoTheScreen()
     {
         DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("x"))}});
         auto w = start();
         QVERIFY(w);
         Module1::settings.popupLeft = 2000000;
         Module1::settings.popupTop = -900000;
-        todaysCell() = reminder("2026-12-22", "1", QStringLiteral("x"));
         w->form1()->Timer2_Timer();
         info1 *p = shown(w.get());
         QVERIFY(p);
@@ -179,9 +316,10 @@ private slots:
     void pinnedChoiceCarriesToTheNextAlert()
     {
         DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        todaysCell() = reminder("2026-12-22", "1", QStringLiteral("pierwszy"));
         w->form1()->Timer2_Timer();
         info1 *p = shown(w.get());
         QVERIFY(p);
@@ -190,7 +328,6 @@ private slots:
         closeByItsButton(w.get());
 
         platform::Clock::advanceDays(1);
-        todaysCell() = reminder("2026-12-23", "1", QStringLiteral("drugi"));
         w->form1()->Timer2_Timer();
         p = shown(w.get());
         QVERIFY(p);
@@ -203,9 +340,10 @@ private slots:
     void placeIsKeptForTheNextAlert()
     {
         DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        todaysCell() = reminder("2026-12-22", "1", QStringLiteral("pierwszy"));
         w->form1()->Timer2_Timer();
         info1 *p = shown(w.get());
         QVERIFY(p);
@@ -215,7 +353,6 @@ private slots:
         closeByItsButton(w.get());
 
         platform::Clock::advanceDays(1);
-        todaysCell() = reminder("2026-12-23", "1", QStringLiteral("drugi"));
         w->form1()->Timer2_Timer();
         p = shown(w.get());
         QVERIFY(p);
@@ -232,11 +369,11 @@ private slots:
     {
         QFETCH(bool, closedBeforeExit);
         DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("spotkanie"))}});
         QPoint place;
         {
             auto w = start();
             QVERIFY(w);
-            todaysCell() = reminder("2026-12-22", "1", QStringLiteral("spotkanie"));
             w->form1()->Timer2_Timer();
             info1 *p = shown(w.get());
             QVERIFY(p);
@@ -254,7 +391,6 @@ private slots:
 
         auto w = start();
         QVERIFY(w);
-        todaysCell() = reminder("2026-12-22", "1", QStringLiteral("spotkanie"));
         w->form1()->Timer2_Timer(); // a new run alerts again the same day
         info1 *p = shown(w.get());
         QVERIFY(p);
