@@ -39,11 +39,12 @@ int byteFor(char16_t c)
 // built; it matches the code page byte for byte.
 QString decode(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        out.append(QChar(u < 0x80 ? char16_t(u) : upperHalf[u - 0x80]));
+    // The lower half is ASCII: widen it all at once, then map the upper half.
+    QString out = QString::fromLatin1(bytes);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            c = QChar(upperHalf[u - 0x80]);
     }
     return out;
 }
