@@ -1,8 +1,8 @@
 #include "calendar/RemindersFile.h"
 
 #include "platform/CodePage.h"
-#include "platform/DataDir.h"
 
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace calendar {
@@ -65,9 +65,14 @@ LoadSummary RemindersFile::open(const QString &path, common::ReminderTable &tabl
     m_file.setFileName(path);
     if (!was) {
         table.clear();
-        if (platform::createPrivateFile(path) && m_file.open(QIODevice::ReadWrite)) {
-            m_file.write(QByteArray(int(fileSize), '\0'));
-            m_file.flush();
+        // Written whole under another name, then moved into place: a kill
+        // halfway leaves no kal.dat rather than a short one.
+        QSaveFile fresh(path);
+        if (fresh.open(QIODevice::WriteOnly)) {
+            fresh.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            fresh.write(QByteArray(int(fileSize), '\0'));
+            if (fresh.commit())
+                m_file.open(QIODevice::ReadWrite);
         }
         return {};
     }

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 #include "support/crashwriter/CrashPlan.h"
 
+#include "calendar/RemindersFile.h"
 #include "common/SettingsFile.h"
 #include "notes/Schema.h"
 #include "platform/Database.h"
@@ -58,7 +59,15 @@ private slots:
             QVERIFY(f.writeAll(Module1::Settings()));
         }
 
-        std::map<int, QString> notes;
+        {
+            calendar::RemindersFile f;
+            common::ReminderTable table;
+            f.open(data.file(QStringLiteral("kal.dat")), table);
+        }
+
+        std::map<int, QString> notes, reminders;
+        for (int record = 1; record <= 372; ++record)
+            reminders[record] = QString();
         for (int key = 1; key <= crashplan::descriptions; ++key)
             notes[key] = QString();
         Module1::Settings settings;
@@ -86,20 +95,23 @@ private slots:
             int lastAck = -1;
             for (const QByteArray &line : out.split('\n'))
                 if (!line.isEmpty())
-                    lastAck = line.toInt();
-            std::map<int, Allowed<QString>> noteAllowed;
+                    lastAck = qMax(lastAck, line.toInt());
+            std::map<int, Allowed<QString>> noteAllowed, reminderAllowed;
             for (const auto &[key, text] : notes)
                 noteAllowed[key] = {text, {}};
+            for (const auto &[record, text] : reminders)
+                reminderAllowed[record] = {text, {}};
             Allowed<QList<qint32>> settingsAllowed{settingsValues(settings), {}};
             Allowed<QString> dateAllowed{settings.lastRunDate, {}};
             for (int k = 0; k <= lastAck + 1; ++k) {
                 const crashplan::Write w = crashplan::write(round, k);
                 const bool acknowledged = k <= lastAck;
-                if (w.kind == crashplan::Kind::Note) {
+                if (w.kind != crashplan::Kind::Settings) {
+                    auto &allowed = w.kind == crashplan::Kind::Note ? noteAllowed : reminderAllowed;
                     if (acknowledged)
-                        noteAllowed[w.key].acknowledged = w.text;
+                        allowed[w.key].acknowledged = w.text;
                     else
-                        noteAllowed[w.key].inFlight = w.text;
+                        allowed[w.key].inFlight = w.text;
                 } else if (acknowledged) {
                     settingsAllowed.acknowledged = settingsValues(w.settings);
                     dateAllowed.acknowledged = w.settings.lastRunDate;
@@ -122,6 +134,18 @@ private slots:
                 notes[key] = stored;
             }
 
+            const QByteArray kal = readFile(data.file(QStringLiteral("kal.dat")));
+            QCOMPARE(kal.size(), 148800);
+            common::ReminderTable table;
+            calendar::RemindersFile::load(kal, table);
+            for (auto &[record, allowed] : reminderAllowed) {
+                const QString stored = table.cell(calendar::RemindersFile::monthOf(record),
+                                                  calendar::RemindersFile::dayOf(record));
+                QVERIFY2(allowed.admits(stored),
+                         qPrintable(QStringLiteral("round %1, record %2 holds \"%3\"").arg(round).arg(record).arg(stored)));
+                reminders[record] = stored;
+            }
+
             const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
             QCOMPARE(dat.size(), 91);
             Module1::Settings read;
@@ -138,6 +162,34 @@ private slots:
             settings = read;
         }
         qInfo("%d of %d rounds ended with a finished but unacknowledged note write", killedMidWrite, rounds);
+    }
+
+    // A kill while the reminders file is being created leaves no file or a
+    // whole one, never a short file that later writes would not fill.
+    void killedWhileCreatingRemindersLeavesNoShortFile()
+    {
+        DataFolder data;
+        execSql(data.file(QStringLiteral("wexli.db")), QStringLiteral("insert into lista1 values (1, 'a');"));
+        const QString kal = data.file(QStringLiteral("kal.dat"));
+        QRandomGenerator rng(1222);
+        for (int round = 1; round <= rounds; ++round) {
+            QFile::remove(kal);
+            QProcess child;
+            child.start(QStringLiteral(WEXLI_CRASHWRITER), {data.path(), QString::number(round)});
+            QVERIFY(child.waitForStarted());
+            // The child says when it starts on the file; the kill lands soon after.
+            QByteArray out;
+            while (!out.contains('\n') && child.state() == QProcess::Running) {
+                child.waitForReadyRead(100);
+                out += child.readAllStandardOutput();
+            }
+            QThread::usleep(rng.bounded(400));
+            child.kill();
+            QVERIFY(child.waitForFinished(10000));
+            const QFileInfo info(kal);
+            QVERIFY2(!info.exists() || info.size() == 148800,
+                     qPrintable(QStringLiteral("round %1: kal.dat of %2 bytes").arg(round).arg(info.size())));
+        }
     }
 };
 

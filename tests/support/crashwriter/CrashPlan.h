@@ -11,12 +11,12 @@ namespace crashplan {
 
 constexpr int descriptions = 16; // lista3 keys 1..16
 
-enum class Kind { Note, Settings };
+enum class Kind { Note, Reminder, Settings };
 
 struct Write {
     Kind kind;
-    int key = 0;  // description key
-    QString text; // note text
+    int key = 0;  // description key, or kal.dat record number
+    QString text; // note text, or stored reminder
     Module1::Settings settings;
 };
 
@@ -24,8 +24,13 @@ inline Write write(int round, int k)
 {
     QRandomGenerator rng(quint32(round) * 100003u + quint32(k));
     Write w;
-    w.kind = k % 4 == 3 ? Kind::Settings : Kind::Note;
-    if (w.kind == Kind::Note) {
+    w.kind = k % 4 == 3 ? Kind::Settings : k % 4 == 2 ? Kind::Reminder : Kind::Note;
+    if (w.kind == Kind::Reminder) {
+        w.key = 1 + int(rng.bounded(372));
+        // Date stamp, alert flag, then up to 387 characters.
+        w.text = QStringLiteral("2026-12-221Przypomnienie %1/%2 żółw").arg(round).arg(k);
+        w.text = w.text.leftJustified(11 + int(rng.bounded(388)), QLatin1Char('x'), true);
+    } else if (w.kind == Kind::Note) {
         w.key = 1 + int(rng.bounded(descriptions));
         // Up to 256 KB, so that a kill often lands inside a write.
         const int size = int(rng.bounded(256 * 1024));

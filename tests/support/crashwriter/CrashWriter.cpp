@@ -1,8 +1,9 @@
-// Child of the crash-safety test: writes note texts through the cursor and
-// the settings through the settings file, one acknowledgement line per
-// finished write on stdout, until it is killed.
+// Child of the crash-safety test: writes note texts through the cursor,
+// reminders through the reminders file and the settings through the settings
+// file, one acknowledgement line per finished write on stdout, until killed.
 #include "support/crashwriter/CrashPlan.h"
 
+#include "calendar/RemindersFile.h"
 #include "common/SettingsFile.h"
 #include "notes/Queries.h"
 #include "notes/Schema.h"
@@ -38,6 +39,10 @@ int main(int argc, char *argv[])
     try {
         auto db = notes::openNotesDatabase(folder.filePath(QStringLiteral("wexli.db")));
         platform::Cursor notka(db.get());
+        calendar::RemindersFile reminders;
+        common::ReminderTable table;
+        acknowledge(-1); // about to open (and maybe create) the reminders file
+        reminders.open(folder.filePath(QStringLiteral("kal.dat")), table);
         common::SettingsFile settings;
         if (!settings.open(folder.filePath(QStringLiteral("wexli.dat")), nullptr))
             return 4;
@@ -50,6 +55,10 @@ int main(int argc, char *argv[])
                 notka.refresh();
                 notka.setField(QStringLiteral("tekst"), w.text);
                 notka.update();
+                break;
+            case crashplan::Kind::Reminder:
+                if (!reminders.writeRecord(w.key, w.text))
+                    return 6;
                 break;
             case crashplan::Kind::Settings:
                 if (!settings.writeAll(w.settings))
