@@ -1,4 +1,5 @@
 #include "app/wexli.h"
+#include "calendar/RemindersFile.h"
 #include "common/SettingsFile.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
@@ -50,6 +51,16 @@ QByteArray sqliteWithOtherTables()
                  nullptr, nullptr);
     sqlite3_close(db);
     return readFile(dir.filePath(QStringLiteral("other.db")));
+}
+
+// A kal.dat with a reminder in every seventh slot, Polish letters included.
+QByteArray goodReminders()
+{
+    QByteArray b;
+    for (int record = 1; record <= 372; ++record)
+        b += record % 7 ? calendar::RemindersFile::encodeRecord(QString())
+                        : calendar::RemindersFile::encodeRecord(QStringLiteral("2026-01-011Zadzwonić do Łucji %1").arg(record));
+    return b;
 }
 
 // Every file of a folder and its bytes.
@@ -150,6 +161,65 @@ private slots:
         before.replace(39, 10, QByteArray(10, '.'));
         after.replace(39, 10, QByteArray(10, '.'));
         QCOMPARE(after, before.left(after.size()));
+    }
+
+    // The loader on lengths from 0 to twice the right one: a record counts
+    // when its text lies whole inside the bytes, and is empty otherwise.
+    void damagedRemindersLoadWhatTheyHold_data()
+    {
+        QTest::addColumn<QByteArray>("whole");
+        QTest::newRow("good file, then noise") << goodReminders() + randomBytes(148800, 5);
+        QTest::newRow("noise") << randomBytes(297600, 6);
+    }
+    void damagedRemindersLoadWhatTheyHold()
+    {
+        QFETCH(QByteArray, whole);
+        QList<qsizetype> lengths;
+        for (qsizetype n = 0; n <= 1200; ++n)
+            lengths << n;
+        for (qsizetype r = 4; r <= 744; ++r)
+            lengths << r * 400 - 1 << r * 400 << r * 400 + 1 << r * 400 + 2 << r * 400 + 250;
+        common::ReminderTable full;
+        calendar::RemindersFile::load(whole, full);
+        for (qsizetype n : lengths) {
+            const QByteArray cut = whole.left(n);
+            common::ReminderTable table;
+            calendar::RemindersFile::load(cut, table);
+            for (int record = 1; record <= 372; ++record) {
+                const int month = calendar::RemindersFile::monthOf(record), day = calendar::RemindersFile::dayOf(record);
+                const qint64 start = calendar::RemindersFile::recordOffset(record);
+                const int length = start + 2 <= n ? quint8(cut[start]) | quint8(cut[start + 1]) << 8 : 0;
+                const bool inside = start + 2 <= n && length <= 398 && start + 2 + length <= n;
+                QVERIFY2(table.cell(month, day) == (inside ? full.cell(month, day) : QString()),
+                         qPrintable(QStringLiteral("length %1, record %2").arg(n).arg(record)));
+            }
+        }
+    }
+
+    // The real start-up and exit on damaged reminders: nothing is cut or written.
+    void damagedRemindersFileIsNeverWritten_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray good = goodReminders() + randomBytes(148800, 7);
+        const QByteArray noise = randomBytes(297600, 8);
+        for (qsizetype n : {0, 1, 2, 399, 400, 401, 74000, 148799, 148800, 148801, 297600}) {
+            QTest::addRow("good cut to %lld", qlonglong(n)) << good.left(n);
+            QTest::addRow("noise of %lld", qlonglong(n)) << noise.left(n);
+        }
+    }
+    void damagedRemindersFileIsNeverWritten()
+    {
+        QFETCH(QByteArray, stored);
+        DataFolder data;
+        const QString path = data.file(QStringLiteral("kal.dat"));
+        writeFile(path, stored);
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        w->exitProgram();
+        w.reset();
+        QCOMPARE(boxes.texts, QStringList());
+        QVERIFY(readFile(path) == stored);
     }
 
     // A file in the database's place that is not our database: start-up
