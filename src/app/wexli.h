@@ -167,6 +167,25 @@ private:
 
     // Outline state (notes/).
     bool m_inSelection = false;
+    // The description whose note text teksty shows; a save writes only there.
+    qint32 m_shownDescriptionId = 0;
+    void selectMain();
+    void selectSecondary();
+    void selectDescription();
+    // Refills List(index) from the rows of notka, reading column nameColumn.
+    void fillList(int index, int nameColumn);
+    void appendToList(int index, const QString &name);
+    void removeFromList(int index, int position);
+    void setEntryText(int index, const QString &name);
+    void addMain(const QString &name);
+    void addSecondary(const QString &name);
+    void addDescription(const QString &name);
+    void emptyNameEnding(int index);
+    void deleteMain();
+    void deleteSecondary();
+    void deleteDescription();
+    // Deletes the one row of a key through notka; false when a step failed.
+    bool deleteRowOf(const QString &query, qint32 key);
 
     // Search and link state (notes/).
 };
