@@ -120,6 +120,18 @@ inline void click(QPushButton *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Types text into the focused widget, key by key; letters beyond ASCII
+// come as the text of a key press, as an input method sends them.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Replaces the text of an edit box as a user does: select all, type.
 inline void type(QLineEdit *edit, const QString &text)
 {
@@ -128,7 +140,7 @@ inline void type(QLineEdit *edit, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
     else
-        QTest::keyClicks(edit, text);
+        typeText(edit, text);
 }
 
 // Whether any pixel of the widget shows exactly this colour.

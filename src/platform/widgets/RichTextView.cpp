@@ -67,6 +67,12 @@ void RichTextView::setText(const QString &text)
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     adaptWrapping(t, true);
+    // The new text takes the caret's character format; start from none so
+    // that no colour of the old text carries over.
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    c.setCharFormat(QTextCharFormat());
+    setTextCursor(c);
     setPlainText(t);
     m_partColors = false;
     if (m_designColor.isValid() && palette().color(QPalette::Text) != m_designColor) {
