@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include <limits>
+#include <utility>
 
 using namespace notes;
 
@@ -35,11 +36,26 @@ void goToPosition(platform::Cursor &cursor, int position)
     cursor.move(position);
 }
 
+// Offers the rows a handler has just filled a list from to the handler it
+// runs next, for the time of that one call.
+class HandOver {
+public:
+    HandOver(QString &slot, const QString &query) : m_slot(slot) { m_slot = query; }
+    ~HandOver() { m_slot.clear(); }
+    HandOver(const HandOver &) = delete;
+    HandOver &operator=(const HandOver &) = delete;
+
+private:
+    QString &m_slot;
+};
+
 } // namespace
 
 void wexli::List_Click(int index)
 {
     try {
+        if (index == 1)
+            m_handedOver.clear();
         switch (index) {
         case 1:
             selectMain();
@@ -58,6 +74,17 @@ void wexli::List_Click(int index)
     }
 }
 
+void wexli::openRows(const QString &query)
+{
+    // Within one cascade the rows just shown in the list are the rows the
+    // query would give again; running it twice doubles the cost of a click.
+    const QString handedOver = std::exchange(m_handedOver, QString());
+    if (handedOver == query && notka.recordSource() == query)
+        return;
+    notka.setRecordSource(query);
+    notka.refresh();
+}
+
 void wexli::selectMain()
 {
     notka.setRecordSource(Query::mainSubjects);
@@ -71,13 +98,13 @@ void wexli::selectMain()
     notka.moveFirst(); // fails for a main subject without secondary subjects
     setEntryText(1, List[1]->item(listIndex(1))->text());
     currentSecondaryId = notka.field(0).toInt();
+    HandOver rows(m_handedOver, notka.recordSource());
     setListIndex(2, 0);
 }
 
 void wexli::selectSecondary()
 {
-    notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
-    notka.refresh();
+    openRows(Query::withKey(Query::secondaryOf, currentMainId));
     goToPosition(notka, listIndex(2));
     currentSecondaryId = notka.field(0).toInt();
 
@@ -89,14 +116,15 @@ void wexli::selectSecondary()
     currentDescriptionId = notka.field(0).toInt();
     teksty->colorAll(noteTextColor);
     setEntryText(2, List[2]->item(listIndex(2))->text());
-    if (autoSelectDescription)
+    if (autoSelectDescription) {
+        HandOver rows(m_handedOver, notka.recordSource());
         setListIndex(3, 0);
+    }
 }
 
 void wexli::selectDescription()
 {
-    notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
-    notka.refresh();
+    openRows(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     goToPosition(notka, listIndex(3));
     currentDescriptionId = notka.field(0).toInt();
     setEntryText(3, List[3]->item(listIndex(3))->text());
@@ -163,6 +191,9 @@ void wexli::fillList(int index, int nameColumn)
 {
     QListWidget *list = List[index];
     ProgramSelection guard(m_inSelection);
+    // One-line entries: without this the view measures every entry's text
+    // when it lays out, which costs more than reading the rows.
+    list->setUniformItemSizes(true);
     list->clear();
     const int n = notka.recordCount();
     QStringList names;
