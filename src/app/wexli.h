@@ -188,8 +188,8 @@ private:
     void deleteMain();
     void deleteSecondary();
     void deleteDescription();
-    // Deletes the one row of a key through notka; false when a step failed.
-    bool deleteRowOf(const QString &query, qint32 key);
+    // Deletes the one row of a key through notka; a failure is skipped.
+    void deleteRowOf(const QString &query, qint32 key);
 
     // Search and link state (notes/).
 };

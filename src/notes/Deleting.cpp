@@ -30,15 +30,13 @@ void wexli::usun_Click(int index)
     List[index]->setFocus();
 }
 
-bool wexli::deleteRowOf(const QString &query, qint32 key)
+void wexli::deleteRowOf(const QString &query, qint32 key)
 {
     try {
         notka.setRecordSource(Query::withKey(query, key));
         notka.refresh();
         notka.deleteRow();
-        return true;
     } catch (const platform::DbError &) {
-        return false;
     }
 }
 

@@ -54,8 +54,6 @@ private:
 void wexli::List_Click(int index)
 {
     try {
-        if (index == 1)
-            m_handedOver.clear();
         switch (index) {
         case 1:
             selectMain();

@@ -270,9 +270,13 @@ void tst_navigation::listsNeverReadNoteTexts()
     QVERIFY(!statements.isEmpty());
     QCOMPARE(readsNotes(), 0);
 
-    // Showing a description reads its one note text.
+    // Showing a description reads its one note text, once for a click and
+    // once for a selection from code.
     outlinetest::click(w->List[3], 1);
     QCOMPARE(readsNotes(), 1);
+    w->setListIndex(3, 2);
+    QCOMPARE(readsNotes(), 2);
+    QCOMPARE(w->teksty->text(), QString());
     sqlite3_trace_v2(w->database()->handle(), 0, nullptr, nullptr);
 }
 
