@@ -2,7 +2,7 @@
 // an outline of 100,000 descriptions; the floor is a bare Qt window with one
 // list filled from the same database file. Every start is a new process.
 #include "support/BenchSupport.h"
-#include "support/BigOutline.h"
+#include "support/Generator.h"
 
 #include "app/wexli.h"
 #include "platform/widgets/RichTextView.h"
@@ -101,7 +101,6 @@ Start start(const QString &mode, const QProcessEnvironment &env)
 {
     QProcess child;
     child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
     child.start(QCoreApplication::applicationFilePath(), {mode});
@@ -112,7 +111,8 @@ Start start(const QString &mode, const QProcessEnvironment &env)
     s.ms = double(t.nsecsElapsed()) / 1e6;
     child.waitForFinished();
     if (!out.startsWith("ready ")) {
-        std::fprintf(stderr, "%s start failed: %s\n", qPrintable(mode), out.constData());
+        std::fprintf(stderr, "%s start failed: %s\n%s\n", qPrintable(mode), out.constData(),
+                     child.readAllStandardError().constData());
         std::exit(1);
     }
     s.peakKb = out.mid(6).trimmed().toDouble();
@@ -136,7 +136,8 @@ int main(int argc, char *argv[])
 
     QCoreApplication app(argc, argv);
     QTemporaryDir data, home;
-    bench::makeOutline(QDir(data.path()).filePath(QStringLiteral("wexli.db")), bench::OutlineShape{});
+    // 10 x 10 x 1,000 descriptions of 1 KB, with Polish letters.
+    bench::generateOutline(QDir(data.path()).filePath(QStringLiteral("wexli.db")), {10, 10, 1000, 1024, true});
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WEXLI_DATA_DIR"), data.path());
