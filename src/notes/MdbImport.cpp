@@ -130,18 +130,17 @@ struct Table {
 };
 
 // Reads the three outline tables through libmdb. The library finds tables,
-// columns, data pages and the values inside a row; long texts are followed
-// through their pages here, because the library's own conversion cuts them
-// to its bind size, and text is decoded here so that no iconv setting of the
-// environment can change it.
+// columns, data pages and the values inside a row. Long texts are followed
+// through their pages here: the library's own conversion cuts a value to its
+// bind size without a word, and a broken chain of pages to what it found.
+// Names and texts alike are then decoded here from the stored bytes.
 class Reader final {
 public:
     Reader(const QString &path, const Progress &progress) : m_progress(progress) { open(path); }
 
     Table table(const Level &level);
     qint64 rowCount(const Table &t) const { return t.def->num_rows; }
-    template<typename Sink> void readRows(Table &t, Sink &&sink);
-    qint64 done() const { return m_done; }
+    void readRows(Table &t, const std::function<void(const Row &)> &sink);
     void setTotal(qint64 total) { m_total = total; }
     void step();
 
@@ -174,6 +173,8 @@ void Reader::step()
 void Reader::checkHeader(const QString &path)
 {
     QFile file(path);
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        fail(Fault::NotAccess);
     if (!file.open(QIODevice::ReadOnly))
         fail(Fault::CannotOpen, {}, file.errorString());
     const QByteArray head = file.read(0x18);
@@ -206,6 +207,7 @@ void Reader::open(const QString &path)
     catalog.mdb = m_mdb.get();
     catalog.object_type = MDB_TABLE;
     catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
     {
         const std::unique_ptr<MdbTableDef, TableFreer> def(mdb_read_table(&catalog));
         if (!def)
@@ -317,17 +319,16 @@ void Reader::checkUsageMap(const QString &name, const unsigned char *map, size_t
     }
 }
 
-template<typename Sink> void Reader::readRows(Table &t, Sink &&sink)
+void Reader::readRows(Table &t, const std::function<void(const Row &)> &sink)
 {
     MdbHandle *mdb = m_mdb.get();
     MdbTableDef *def = t.def.get();
     const int countAt = mdb->fmt->row_count_offset;
     const QString name = QString::fromLatin1(t.level->table);
-    const std::function<void(const Row &)> deliver = sink;
     qint64 found = 0;
-    auto counting = [&](const Row &row) {
+    const auto counting = [&](const Row &row) {
         ++found;
-        deliver(row);
+        sink(row);
         ++m_done;
         step();
     };
