@@ -1,6 +1,7 @@
 #include "app/StartupImport.h"
 
 #include "app/wexli.h"
+#include "platform/widgets/RichTextView.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -248,15 +249,38 @@ void tst_startupimport::startUpShowsImportedOutline()
     QVERIFY(w);
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY(boxes.texts.first().startsWith(QStringLiteral("Notatki z pliku")));
-
-    auto *mainList = w->findChild<QListWidget *>(QStringLiteral("List(1)"));
-    QVERIFY(mainList);
-    QStringList shown;
-    for (int i = 0; i < mainList->count(); ++i)
-        shown << mainList->item(i)->text();
-    QCOMPARE(shown, QStringList({QStringLiteral("Dom"), QStringLiteral("Praca"), QStringLiteral("Zażółć gęślą jaźń")}));
     QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("wexli.db"))));
     QCOMPARE(readFile(folder.file(QStringLiteral("wexli.mdb"))), fixture());
+
+    auto *mainList = w->findChild<QListWidget *>(QStringLiteral("List(1)"));
+    auto *secondaryList = w->findChild<QListWidget *>(QStringLiteral("List(2)"));
+    auto *teksty = w->findChild<platform::RichTextView *>(QStringLiteral("teksty"));
+    QVERIFY(mainList && secondaryList && teksty);
+    auto shown = [](const QListWidget *list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    };
+    QCOMPARE(shown(mainList), QStringList({QStringLiteral("Dom"), QStringLiteral("Praca"),
+                                           QStringLiteral("Zażółć gęślą jaźń")}));
+
+    // A click on a main subject brings its first secondary subject's first description.
+    const struct {
+        int row;
+        QStringList secondary;
+        QString text;
+    } clicks[] = {
+        {2, {QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("Źdźbło żółwia")}, QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")},
+        {1, {QStringLiteral("Projekt Wexli"), QStringLiteral("Spotkania")},
+         QStringLiteral("Etap 1\r\nEtap 2\r\n\r\nEtap 3 — koniec")},
+    };
+    for (const auto &click : clicks) {
+        const QRect place = mainList->visualItemRect(mainList->item(click.row));
+        QTest::mouseClick(mainList->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(shown(secondaryList), click.secondary);
+        QCOMPARE(teksty->text(), click.text);
+    }
 }
 
 void tst_startupimport::startUpEndsOnDamagedFile()
