@@ -1,9 +1,301 @@
 #include "notes/Schema.h"
 
+#include "platform/Database.h"
+
+#include <QChar>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// like(pattern, text [, escape]) for our connection: the same "%" and "_" as
+// SQLite's own LIKE, but letter case is ignored in every script (simple case
+// folding, the rule QString uses for Qt::CaseInsensitive), so "ŁÓDŹ" finds
+// "łódź". Works on the UTF-8 bytes as SQLite hands them over, with no
+// QString per row; ASCII text takes a table lookup per byte.
+
 namespace notes {
 
-void registerSqlFunctions(sqlite3 *)
+namespace {
+
+constexpr char32_t anyOne = 0xFFFFFFFFu; // "_" in a compiled pattern
+constexpr char32_t badByte = 0xFFFDu;
+constexpr char32_t noEscape = 0xFFFFFFFEu;
+
+struct AsciiTables {
+    std::array<unsigned char, 128> fold{};
+    // True where some character outside ASCII folds to this ASCII letter
+    // (KELVIN SIGN to "k", LONG S to "s"): such a letter cannot be found by
+    // looking at ASCII bytes only.
+    std::array<bool, 128> foreignPreimage{};
+};
+
+const AsciiTables &asciiTables()
 {
+    static const AsciiTables tables = [] {
+        AsciiTables t;
+        for (char32_t c = 0; c < 128; ++c)
+            t.fold[c] = static_cast<unsigned char>(QChar::toCaseFolded(c));
+        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f < 128)
+                t.foreignPreimage[f] = true;
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// Decodes the character at p (p < end) and moves p past it. A byte that does
+// not start a well-formed sequence counts as one character of its own.
+inline char32_t decode(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char b = *p;
+    if (b < 0x80) {
+        ++p;
+        return b;
+    }
+    int more;
+    char32_t cp;
+    char32_t least;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+        cp = b & 0x1Fu;
+        least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2;
+        cp = b & 0x0Fu;
+        least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3;
+        cp = b & 0x07u;
+        least = 0x10000;
+    } else {
+        ++p;
+        return badByte;
+    }
+    if (end - p <= more) {
+        ++p;
+        return badByte;
+    }
+    for (int i = 1; i <= more; ++i) {
+        const unsigned char c = p[i];
+        if ((c & 0xC0u) != 0x80u) {
+            ++p;
+            return badByte;
+        }
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++p;
+        return badByte;
+    }
+    p += more + 1;
+    return cp;
+}
+
+inline char32_t fold(char32_t c)
+{
+    return c < 128 ? asciiTables().fold[c] : QChar::toCaseFolded(c);
+}
+
+inline void skipOne(const unsigned char *&p, const unsigned char *end)
+{
+    if (*p < 0x80)
+        ++p;
+    else
+        decode(p, end);
+}
+
+// The pattern split at its "%" signs: the first piece is anchored at the
+// start of the text, the last at its end (when there is a "%" at all), the
+// ones between are found leftmost. Each element of a piece stands for one
+// character, so the leftmost match of a middle piece is always the right one.
+struct Pattern {
+    QByteArray source;
+    char32_t escape = noEscape;
+    bool never = false; // ends in a lone escape character
+    std::vector<std::vector<char32_t>> pieces;
+};
+
+std::unique_ptr<Pattern> compile(const unsigned char *p, const unsigned char *end, char32_t escape)
+{
+    auto pattern = std::make_unique<Pattern>();
+    pattern->source = QByteArray(reinterpret_cast<const char *>(p), end - p);
+    pattern->escape = escape;
+    pattern->pieces.emplace_back();
+    while (p < end) {
+        char32_t c = decode(p, end);
+        if (c == escape) {
+            if (p >= end) {
+                pattern->never = true;
+                break;
+            }
+            pattern->pieces.back().push_back(fold(decode(p, end)));
+        } else if (c == U'%') {
+            pattern->pieces.emplace_back();
+        } else if (c == U'_') {
+            pattern->pieces.back().push_back(anyOne);
+        } else {
+            pattern->pieces.back().push_back(fold(c));
+        }
+    }
+    return pattern;
+}
+
+// Matches elements [from, piece end) at p; on success p is moved past them.
+bool matchAt(const std::vector<char32_t> &piece, size_t from, const unsigned char *&p, const unsigned char *end)
+{
+    const auto &asciiFold = asciiTables().fold;
+    const unsigned char *q = p;
+    for (size_t i = from; i < piece.size(); ++i) {
+        if (q >= end)
+            return false;
+        const char32_t e = piece[i];
+        if (e == anyOne) {
+            skipOne(q, end);
+        } else if (*q < 0x80) {
+            if (asciiFold[*q] != e)
+                return false;
+            ++q;
+        } else if (QChar::toCaseFolded(decode(q, end)) != e) {
+            return false;
+        }
+    }
+    p = q;
+    return true;
+}
+
+// Finds the leftmost match of piece at or after p; p is moved past it.
+bool findPiece(const std::vector<char32_t> &piece, const unsigned char *&p, const unsigned char *end)
+{
+    if (piece.empty())
+        return true;
+    const char32_t first = piece.front();
+    const AsciiTables &t = asciiTables();
+    if (first < 128 && !t.foreignPreimage[first]) {
+        // Only an ASCII byte can hold the first character, and an ASCII byte
+        // never lies inside a multi-byte sequence: let memchr find candidates.
+        const auto lower = static_cast<unsigned char>(first);
+        const auto upper = static_cast<unsigned char>(QChar::toUpper(first));
+        const unsigned char *nextLower = nullptr;
+        const unsigned char *nextUpper = lower == upper ? end : nullptr;
+        const unsigned char *from = p;
+        while (from < end) {
+            if (!nextLower || nextLower < from) {
+                const void *hit = std::memchr(from, lower, size_t(end - from));
+                nextLower = hit ? static_cast<const unsigned char *>(hit) : end;
+            }
+            if (!nextUpper || nextUpper < from) {
+                const void *hit = std::memchr(from, upper, size_t(end - from));
+                nextUpper = hit ? static_cast<const unsigned char *>(hit) : end;
+            }
+            const unsigned char *candidate = nextLower < nextUpper ? nextLower : nextUpper;
+            if (candidate >= end)
+                return false;
+            const unsigned char *q = candidate + 1;
+            if (matchAt(piece, 1, q, end)) {
+                p = q;
+                return true;
+            }
+            from = candidate + 1;
+        }
+        return false;
+    }
+    const unsigned char *from = p;
+    while (from < end) {
+        const unsigned char *q = from;
+        if (matchAt(piece, 0, q, end)) {
+            p = q;
+            return true;
+        }
+        skipOne(from, end);
+    }
+    return false;
+}
+
+bool matches(const Pattern &pattern, const unsigned char *p, const unsigned char *end)
+{
+    if (pattern.never)
+        return false;
+    const auto &pieces = pattern.pieces;
+    if (!matchAt(pieces.front(), 0, p, end))
+        return false;
+    if (pieces.size() == 1)
+        return p == end;
+    for (size_t i = 1; i + 1 < pieces.size(); ++i)
+        if (!findPiece(pieces[i], p, end))
+            return false;
+    const std::vector<char32_t> &last = pieces.back();
+    if (last.empty())
+        return true;
+    // The last piece covers exactly the last last.size() characters.
+    size_t count = 0;
+    for (const unsigned char *q = p; q < end; skipOne(q, end))
+        ++count;
+    if (count < last.size())
+        return false;
+    for (size_t skip = count - last.size(); skip > 0; --skip)
+        skipOne(p, end);
+    return matchAt(last, 0, p, end) && p == end;
+}
+
+void deletePattern(void *p)
+{
+    delete static_cast<Pattern *>(p);
+}
+
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    char32_t escape = noEscape;
+    if (argc == 3) {
+        const unsigned char *e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return; // NULL
+        const unsigned char *end = e + sqlite3_value_bytes(argv[2]);
+        const unsigned char *q = e;
+        if (q < end)
+            escape = decode(q, end);
+        if (e == end || q != end) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const int patternBytes = sqlite3_value_bytes(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int textBytes = sqlite3_value_bytes(argv[1]);
+    if (!pattern || !text)
+        return; // NULL, as the built-in LIKE gives
+
+    auto *cached = static_cast<Pattern *>(sqlite3_get_auxdata(context, 0));
+    std::unique_ptr<Pattern> compiled;
+    if (!cached || cached->escape != escape || cached->source.size() != patternBytes
+        || std::memcmp(cached->source.constData(), pattern, size_t(patternBytes)) != 0) {
+        compiled = compile(pattern, pattern + patternBytes, escape);
+        cached = compiled.get();
+    }
+    sqlite3_result_int(context, matches(*cached, text, text + textBytes) ? 1 : 0);
+    // SQLite may free the pattern at once, so it is handed over last.
+    if (compiled)
+        sqlite3_set_auxdata(context, 0, compiled.release(), deletePattern);
+}
+
+} // namespace
+
+void registerSqlFunctions(sqlite3 *db)
+{
+    asciiTables();
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (int argc : {2, 3}) {
+        if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw platform::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
 }
 
 } // namespace notes
