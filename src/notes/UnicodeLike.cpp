@@ -7,9 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // like(pattern, text [, escape]) for our connection: the same "%" and "_" as
@@ -26,24 +28,25 @@ constexpr char32_t anyOne = 0xFFFFFFFFu; // "_" in a compiled pattern
 constexpr char32_t badByte = 0xFFFDu;
 constexpr char32_t noEscape = 0xFFFFFFFEu;
 
-struct AsciiTables {
-    std::array<unsigned char, 128> fold{};
-    // True where some character outside ASCII folds to this ASCII letter
-    // (KELVIN SIGN to "k", LONG S to "s"): such a letter cannot be found by
-    // looking at ASCII bytes only.
-    std::array<bool, 128> foreignPreimage{};
+struct FoldTables {
+    std::array<unsigned char, 128> ascii{};
+    // Every character that folds to another one, listed under the one it
+    // folds to: "Ł" under "ł", KELVIN SIGN under "k".
+    std::unordered_map<char32_t, std::vector<char32_t>> preimages;
 };
 
-const AsciiTables &asciiTables()
+const FoldTables &foldTables()
 {
-    static const AsciiTables tables = [] {
-        AsciiTables t;
+    static const FoldTables tables = [] {
+        FoldTables t;
         for (char32_t c = 0; c < 128; ++c)
-            t.fold[c] = static_cast<unsigned char>(QChar::toCaseFolded(c));
-        for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+            t.ascii[c] = static_cast<unsigned char>(QChar::toCaseFolded(c));
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            if (c == 0xD800)
+                c = 0xE000;
             const char32_t f = QChar::toCaseFolded(c);
-            if (f < 128)
-                t.foreignPreimage[f] = true;
+            if (f != c)
+                t.preimages[f].push_back(c);
         }
         return t;
     }();
@@ -100,7 +103,18 @@ inline char32_t decode(const unsigned char *&p, const unsigned char *end)
 
 inline char32_t fold(char32_t c)
 {
-    return c < 128 ? asciiTables().fold[c] : QChar::toCaseFolded(c);
+    return c < 128 ? foldTables().ascii[c] : QChar::toCaseFolded(c);
+}
+
+unsigned char leadByte(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (c < 0x800)
+        return static_cast<unsigned char>(0xC0 | (c >> 6));
+    if (c < 0x10000)
+        return static_cast<unsigned char>(0xE0 | (c >> 12));
+    return static_cast<unsigned char>(0xF0 | (c >> 18));
 }
 
 inline void skipOne(const unsigned char *&p, const unsigned char *end)
@@ -115,12 +129,44 @@ inline void skipOne(const unsigned char *&p, const unsigned char *end)
 // start of the text, the last at its end (when there is a "%" at all), the
 // ones between are found leftmost. Each element of a piece stands for one
 // character, so the leftmost match of a middle piece is always the right one.
+struct Piece {
+    std::vector<char32_t> chars; // folded; anyOne for "_"
+    // The bytes that can begin a character folding to the first one; the
+    // search looks for them with memchr. None: try every position.
+    std::array<unsigned char, 4> leads{};
+    int leadCount = 0;
+};
+
 struct Pattern {
     QByteArray source;
     char32_t escape = noEscape;
     bool never = false; // ends in a lone escape character
-    std::vector<std::vector<char32_t>> pieces;
+    std::vector<Piece> pieces;
 };
+
+// A lead byte or an ASCII byte always begins a character: neither can be
+// the continuation of a sequence, well-formed or not.
+void findLeads(Piece &piece)
+{
+    piece.leadCount = 0;
+    if (piece.chars.empty() || piece.chars.front() == anyOne || piece.chars.front() == badByte)
+        return;
+    const char32_t first = piece.chars.front();
+    std::vector<char32_t> forms{first};
+    const auto &preimages = foldTables().preimages;
+    if (const auto it = preimages.find(first); it != preimages.end())
+        forms.insert(forms.end(), it->second.begin(), it->second.end());
+    int count = 0;
+    for (char32_t c : forms) {
+        const unsigned char lead = leadByte(c);
+        if (std::find(piece.leads.begin(), piece.leads.begin() + count, lead) != piece.leads.begin() + count)
+            continue;
+        if (count == int(piece.leads.size()))
+            return; // too many to be worth it
+        piece.leads[size_t(count++)] = lead;
+    }
+    piece.leadCount = count;
+}
 
 std::unique_ptr<Pattern> compile(const unsigned char *p, const unsigned char *end, char32_t escape)
 {
@@ -135,22 +181,24 @@ std::unique_ptr<Pattern> compile(const unsigned char *p, const unsigned char *en
                 pattern->never = true;
                 break;
             }
-            pattern->pieces.back().push_back(fold(decode(p, end)));
+            pattern->pieces.back().chars.push_back(fold(decode(p, end)));
         } else if (c == U'%') {
             pattern->pieces.emplace_back();
         } else if (c == U'_') {
-            pattern->pieces.back().push_back(anyOne);
+            pattern->pieces.back().chars.push_back(anyOne);
         } else {
-            pattern->pieces.back().push_back(fold(c));
+            pattern->pieces.back().chars.push_back(fold(c));
         }
     }
+    for (Piece &piece : pattern->pieces)
+        findLeads(piece);
     return pattern;
 }
 
 // Matches elements [from, piece end) at p; on success p is moved past them.
 bool matchAt(const std::vector<char32_t> &piece, size_t from, const unsigned char *&p, const unsigned char *end)
 {
-    const auto &asciiFold = asciiTables().fold;
+    const auto &asciiFold = foldTables().ascii;
     const unsigned char *q = p;
     for (size_t i = from; i < piece.size(); ++i) {
         if (q >= end)
@@ -171,34 +219,27 @@ bool matchAt(const std::vector<char32_t> &piece, size_t from, const unsigned cha
 }
 
 // Finds the leftmost match of piece at or after p; p is moved past it.
-bool findPiece(const std::vector<char32_t> &piece, const unsigned char *&p, const unsigned char *end)
+bool findPiece(const Piece &piece, const unsigned char *&p, const unsigned char *end)
 {
-    if (piece.empty())
+    if (piece.chars.empty())
         return true;
-    const char32_t first = piece.front();
-    const AsciiTables &t = asciiTables();
-    if (first < 128 && !t.foreignPreimage[first]) {
-        // Only an ASCII byte can hold the first character, and an ASCII byte
-        // never lies inside a multi-byte sequence: let memchr find candidates.
-        const auto lower = static_cast<unsigned char>(first);
-        const auto upper = static_cast<unsigned char>(QChar::toUpper(first));
-        const unsigned char *nextLower = nullptr;
-        const unsigned char *nextUpper = lower == upper ? end : nullptr;
-        const unsigned char *from = p;
+    const unsigned char *from = p;
+    if (piece.leadCount > 0) {
+        std::array<const unsigned char *, 4> next{};
         while (from < end) {
-            if (!nextLower || nextLower < from) {
-                const void *hit = std::memchr(from, lower, size_t(end - from));
-                nextLower = hit ? static_cast<const unsigned char *>(hit) : end;
+            const unsigned char *candidate = end;
+            for (int i = 0; i < piece.leadCount; ++i) {
+                if (!next[size_t(i)] || next[size_t(i)] < from) {
+                    const void *hit = std::memchr(from, piece.leads[size_t(i)], size_t(end - from));
+                    next[size_t(i)] = hit ? static_cast<const unsigned char *>(hit) : end;
+                }
+                if (next[size_t(i)] < candidate)
+                    candidate = next[size_t(i)];
             }
-            if (!nextUpper || nextUpper < from) {
-                const void *hit = std::memchr(from, upper, size_t(end - from));
-                nextUpper = hit ? static_cast<const unsigned char *>(hit) : end;
-            }
-            const unsigned char *candidate = nextLower < nextUpper ? nextLower : nextUpper;
             if (candidate >= end)
                 return false;
-            const unsigned char *q = candidate + 1;
-            if (matchAt(piece, 1, q, end)) {
+            const unsigned char *q = candidate;
+            if (matchAt(piece.chars, 0, q, end)) {
                 p = q;
                 return true;
             }
@@ -206,10 +247,9 @@ bool findPiece(const std::vector<char32_t> &piece, const unsigned char *&p, cons
         }
         return false;
     }
-    const unsigned char *from = p;
     while (from < end) {
         const unsigned char *q = from;
-        if (matchAt(piece, 0, q, end)) {
+        if (matchAt(piece.chars, 0, q, end)) {
             p = q;
             return true;
         }
@@ -223,14 +263,14 @@ bool matches(const Pattern &pattern, const unsigned char *p, const unsigned char
     if (pattern.never)
         return false;
     const auto &pieces = pattern.pieces;
-    if (!matchAt(pieces.front(), 0, p, end))
+    if (!matchAt(pieces.front().chars, 0, p, end))
         return false;
     if (pieces.size() == 1)
         return p == end;
     for (size_t i = 1; i + 1 < pieces.size(); ++i)
         if (!findPiece(pieces[i], p, end))
             return false;
-    const std::vector<char32_t> &last = pieces.back();
+    const std::vector<char32_t> &last = pieces.back().chars;
     if (last.empty())
         return true;
     // The last piece covers exactly the last last.size() characters.
@@ -289,7 +329,7 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 void registerSqlFunctions(sqlite3 *db)
 {
-    asciiTables();
+    foldTables();
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
         if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)

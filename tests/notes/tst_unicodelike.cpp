@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <sqlite3.h>
 
 using platform::Database;
@@ -45,6 +47,9 @@ private slots:
         QTest::newRow("kelvin sign folds to k") << QString::fromUtf8("\u212A") << "k" << true;
         QTest::newRow("k finds kelvin sign inside") << QString::fromUtf8("5 \u212Aelvin") << "%kel%" << true;
         QTest::newRow("long s") << QString::fromUtf8("\u017Fyn") << "%SYN%" << true;
+        QTest::newRow("long s among polish letters") << QString::fromUtf8("ściana \u017Fyn") << "%SYN%" << true;
+        QTest::newRow("ś is not s") << "ściana" << "%s%" << false;
+        QTest::newRow("polish first letter after look-alikes") << "ąęśćźżźródło" << "%ŹRÓDŁO" << true;
         QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << QString::fromUtf8("\U00010428") << true;
         QTest::newRow("underscore is one polish letter") << "łódź" << "_ód_" << true;
         QTest::newRow("underscore is one character outside the BMP")
@@ -180,6 +185,45 @@ private slots:
             for (int c = 0; c < 2; ++c)
                 QVERIFY2(sqlite3_column_int(ours.get(), c) == sqlite3_column_int(theirs.get(), c),
                          qPrintable(QStringLiteral("'%1' like '%2' (form %3)").arg(text, pattern).arg(c)));
+        }
+    }
+
+    // Against a plain recursive matcher over folded characters, on texts
+    // full of letters that fold across byte lengths.
+    void agreesWithReferenceOnUnicode()
+    {
+        QRandomGenerator random(99);
+        const QStringList alphabet{"a", "A", "ł", "Ł", "ś", "s", "S", "k", "K", "\u212A", "\u017F", "ó", "Ó",
+                                   "\U00010400", "\U00010428", "%", "_"};
+        auto make = [&](int maxLength, bool wildcards) {
+            QString s;
+            const int n = random.bounded(maxLength + 1);
+            for (int i = 0; i < n; ++i)
+                s += alphabet.at(random.bounded(int(alphabet.size()) - (wildcards ? 0 : 2)));
+            return s;
+        };
+        auto folded = [](const QString &s) {
+            QList<char32_t> out;
+            for (char32_t c : s.toUcs4())
+                out << QChar::toCaseFolded(c);
+            return out;
+        };
+        std::function<bool(const QList<char32_t> &, qsizetype, const QList<char32_t> &, qsizetype)> reference =
+            [&](const QList<char32_t> &t, qsizetype i, const QList<char32_t> &p, qsizetype j) -> bool {
+            if (j == p.size())
+                return i == t.size();
+            if (p[j] == U'%')
+                return reference(t, i, p, j + 1) || (i < t.size() && reference(t, i + 1, p, j));
+            if (i == t.size())
+                return false;
+            return (p[j] == U'_' || p[j] == t[i]) && reference(t, i + 1, p, j + 1);
+        };
+        for (int i = 0; i < 4000; ++i) {
+            const QString text = make(10, false);
+            const QString pattern = make(6, true);
+            const bool expected = reference(folded(text), 0, folded(pattern), 0);
+            QVERIFY2(like(text, pattern).toInt() == (expected ? 1 : 0),
+                     qPrintable(QStringLiteral("'%1' like '%2'").arg(text, pattern)));
         }
     }
 
