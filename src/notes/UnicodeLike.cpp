@@ -131,10 +131,11 @@ inline void skipOne(const unsigned char *&p, const unsigned char *end)
 // character, so the leftmost match of a middle piece is always the right one.
 struct Piece {
     std::vector<char32_t> chars; // folded; anyOne for "_"
-    // The bytes that can begin a character folding to the first one; the
+    // The bytes that can begin a character folding to the anchor; the
     // search looks for them with memchr. None: try every position.
     std::array<unsigned char, 4> leads{};
     int leadCount = 0;
+    size_t anchor = 0; // the character the leads are for; all before it take one byte
 };
 
 struct Pattern {
@@ -144,28 +145,69 @@ struct Pattern {
     std::vector<Piece> pieces;
 };
 
-// A lead byte or an ASCII byte always begins a character: neither can be
-// the continuation of a sequence, well-formed or not.
-void findLeads(Piece &piece)
+// Only these bytes can hold a character that folds to c; false when there
+// are more than fit, or when any byte could (a malformed byte reads as
+// U+FFFD, "_" matches anything).
+bool leadsOf(char32_t c, Piece &piece)
 {
     piece.leadCount = 0;
-    if (piece.chars.empty() || piece.chars.front() == anyOne || piece.chars.front() == badByte)
-        return;
-    const char32_t first = piece.chars.front();
-    std::vector<char32_t> forms{first};
+    if (c == anyOne || c == badByte)
+        return false;
+    std::vector<char32_t> forms{c};
     const auto &preimages = foldTables().preimages;
-    if (const auto it = preimages.find(first); it != preimages.end())
+    if (const auto it = preimages.find(c); it != preimages.end())
         forms.insert(forms.end(), it->second.begin(), it->second.end());
     int count = 0;
-    for (char32_t c : forms) {
-        const unsigned char lead = leadByte(c);
+    for (char32_t form : forms) {
+        const unsigned char lead = leadByte(form);
         if (std::find(piece.leads.begin(), piece.leads.begin() + count, lead) != piece.leads.begin() + count)
             continue;
         if (count == int(piece.leads.size()))
-            return; // too many to be worth it
+            return false;
         piece.leads[size_t(count++)] = lead;
     }
     piece.leadCount = count;
+    return true;
+}
+
+// An ASCII character that only ASCII bytes can match, so that it always
+// takes exactly one byte of the text.
+bool singleByte(char32_t c)
+{
+    if (c >= 128)
+        return false;
+    const auto &preimages = foldTables().preimages;
+    const auto it = preimages.find(c);
+    return it == preimages.end()
+           || std::all_of(it->second.begin(), it->second.end(), [](char32_t form) { return form < 128; });
+}
+
+// How often a byte turns up in notes, roughly: the search anchors a piece at
+// its rarest leading character to find fewer false starts.
+int commonness(char32_t c)
+{
+    static const char order[] = " eaionrzstwcydklmpuhbgjf.,";
+    const char *at = std::strchr(order, int(c));
+    return c != 0 && at ? int(sizeof order) - int(at - order) : 0;
+}
+
+// A lead byte or an ASCII byte always begins a character: neither can be
+// the continuation of a sequence, well-formed or not. When the piece starts
+// with single-byte characters, the rarest of them is looked for and the
+// match begins that many bytes before it.
+void findLeads(Piece &piece)
+{
+    piece.anchor = 0;
+    piece.leadCount = 0;
+    if (piece.chars.empty())
+        return;
+    size_t run = 0;
+    while (run < piece.chars.size() && singleByte(piece.chars[run]))
+        ++run;
+    for (size_t i = 1; i < run; ++i)
+        if (commonness(piece.chars[i]) < commonness(piece.chars[piece.anchor]))
+            piece.anchor = i;
+    leadsOf(piece.chars[piece.anchor], piece);
 }
 
 std::unique_ptr<Pattern> compile(const unsigned char *p, const unsigned char *end, char32_t escape)
@@ -225,6 +267,9 @@ bool findPiece(const Piece &piece, const unsigned char *&p, const unsigned char 
         return true;
     const unsigned char *from = p;
     if (piece.leadCount > 0) {
+        if (size_t(end - p) < piece.anchor)
+            return false;
+        from = p + piece.anchor;
         std::array<const unsigned char *, 4> next{};
         while (from < end) {
             const unsigned char *candidate = end;
@@ -238,7 +283,7 @@ bool findPiece(const Piece &piece, const unsigned char *&p, const unsigned char 
             }
             if (candidate >= end)
                 return false;
-            const unsigned char *q = candidate;
+            const unsigned char *q = candidate - piece.anchor;
             if (matchAt(piece.chars, 0, q, end)) {
                 p = q;
                 return true;

@@ -193,7 +193,7 @@ private slots:
     void agreesWithReferenceOnUnicode()
     {
         QRandomGenerator random(99);
-        const QStringList alphabet{"a", "A", "ł", "Ł", "ś", "s", "S", "k", "K", "\u212A", "\u017F", "ó", "Ó",
+        const QStringList alphabet{"a", "A", "b", "e", "x", "ł", "Ł", "ś", "s", "S", "k", "K", "\u212A", "\u017F", "ó", "Ó",
                                    "\U00010400", "\U00010428", "%", "_"};
         auto make = [&](int maxLength, bool wildcards) {
             QString s;
