@@ -72,11 +72,13 @@ bool coloured(platform::RichTextView *t)
     return false;
 }
 
+// The colour the character at position is drawn in: its own, or the box's.
 QColor colourAt(platform::RichTextView *t, int position)
 {
     QTextCursor c(t->document());
     c.setPosition(position + 1);
-    return c.charFormat().foreground().color();
+    const QTextCharFormat f = c.charFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : t->palette().color(QPalette::Text);
 }
 
 } // namespace

@@ -44,16 +44,21 @@ private:
     sqlite3 *m_db;
 };
 
+// The colour the character at position is drawn in: its own, or the box's.
+QColor shownColour(platform::RichTextView *t, int position)
+{
+    QTextCursor c(t->document());
+    c.setPosition(position + 1);
+    const QTextCharFormat f = c.charFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : t->palette().color(QPalette::Text);
+}
+
 QList<int> greenPositions(platform::RichTextView *t)
 {
     QList<int> out;
-    for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.charFormat().foreground().color() == mark)
-                for (int i = 0; i < f.length(); ++i)
-                    out << f.position() + i;
-        }
+    for (int p = 0; p < t->length(); ++p)
+        if (shownColour(t, p) == mark)
+            out << p;
     return out;
 }
 
@@ -70,6 +75,17 @@ QString dbText(const QString &dbPath, int id)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// Types like keyClicks, letters outside ASCII included.
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 } // namespace
@@ -99,7 +115,7 @@ class TestSearch final : public QObject {
         QTest::mouseClick(box(k), Qt::LeftButton);
         box(k)->selectAll();
         QTest::keyClick(box(k), Qt::Key_Delete);
-        QTest::keyClicks(box(k), term);
+        typeInto(box(k), term);
     }
     void press(Kind k) { QTest::mouseClick(button(k), Qt::LeftButton); }
     void enter(Kind k) { QTest::keyClick(box(k), Qt::Key_Return); }
@@ -262,12 +278,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), button(k));
         }
         // Everything not marked is in the note colour.
-        QTextCursor c(w->teksty->document());
-        for (int p = 0; p < w->teksty->length(); ++p) {
-            c.setPosition(p + 1);
+        for (int p = 0; p < w->teksty->length(); ++p)
             if (!expected.contains(p))
-                QVERIFY2(c.charFormat().foreground().color() == base, qPrintable(QString::number(p)));
-        }
+                QVERIFY2(shownColour(w->teksty, p) == base, qPrintable(QString::number(p)));
     }
 
     void literalWildcardIsMarked()
@@ -344,7 +357,7 @@ private slots:
         QCOMPARE(w->currentDescriptionId, id);
         w->teksty->setFocus();
         w->teksty->selectAll();
-        QTest::keyClicks(w->teksty, QStringLiteral("nowa treść"));
+        typeInto(w->teksty, QStringLiteral("nowa treść"));
         QTest::mouseClick(w->zapisztekst[0], Qt::LeftButton);
         const QString db = data->file(QStringLiteral("wexli.db"));
         QCOMPARE(dbText(db, id), QStringLiteral("nowa treść"));
@@ -418,7 +431,7 @@ private slots:
         // A new term typed while the box keeps the focus.
         QTest::mouseClick(w->Text2, Qt::LeftButton);
         w->Text2->selectAll();
-        QTest::keyClicks(w->Text2, QStringLiteral("RÓŻ"));
+        typeInto(w->Text2, QStringLiteral("RÓŻ"));
         QVERIFY(w->descriptionSearchContinues);
         enter(Names);
         QCOMPARE(w->currentDescriptionId, 110);
