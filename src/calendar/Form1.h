@@ -94,6 +94,11 @@ public:
     QString todayMonth;
     QString todayDay;
     QString todayStamp;
+    // The day has changed and the calendar is still to go to today. It
+    // waits while TextKal holds typing not yet saved for heldDay, and stays
+    // where the user takes it when they pick another day first.
+    bool calendarBehind = false;
+    QDate heldDay;
 
 protected:
     bool event(QEvent *event) override;
