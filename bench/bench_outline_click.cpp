@@ -1,8 +1,8 @@
 // What a click in the outline costs against the SQL it needs: a click on a
 // main subject with its whole cascade down to a note text, and a click on a
 // description among 5,000, each with note texts of 20 KB and of 200 bytes.
-// The click must cost about the same for both sizes: the lists never read
-// the note texts under them.
+// The lists never read the note texts under them. Last, once, the delete of
+// the secondary subject of 5,000 descriptions, against one SQL delete.
 
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -61,6 +62,7 @@ void measure(int textBytes)
     QDir(dir.path()).mkpath(QStringLiteral("home/.config"));
     // Two main subjects of one secondary subject with 5,000 descriptions each.
     bench::generateOutline(dir.filePath(QStringLiteral("wexli.db")), {2, 1, descriptions, textBytes, true});
+    QFile::copy(dir.filePath(QStringLiteral("wexli.db")), dir.filePath(QStringLiteral("floor.db")));
 
     wexli w;
     if (!w.Form_Load()) {
@@ -95,6 +97,17 @@ void measure(int textBytes)
     });
     bench::report(qPrintable(QStringLiteral("description click, 5000 x %1").arg(size)), click3, floor3);
     std::printf("  (note shown: %d characters)\n", w.teksty->length());
+
+    // Every row goes in a statement of its own, each on disk when it returns.
+    const double deleting = bench::medianMs(1, [&] { w.usun_Click(2); });
+    sqlite3 *copy = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &copy);
+    const double deletingFloor = bench::medianMs(1, [&] {
+        readAll(copy, "delete from lista3 where identyfikatorlisty2 = ?", secondaryId);
+        readAll(copy, "delete from lista2 where identyfikator = ?", secondaryId);
+    });
+    sqlite3_close(copy);
+    bench::report(qPrintable(QStringLiteral("deleting 5000 descriptions of %1").arg(size)), deleting, deletingFloor);
 }
 
 } // namespace

@@ -108,23 +108,44 @@ void wexli::deleteMain()
 void wexli::deleteSecondary()
 {
     const qint32 secondaryId = currentSecondaryId;
-    int descriptions = 0;
-    try {
-        notka.setRecordSource(Query::withKey(Query::descriptionsOfOneBlank, secondaryId));
-        notka.refresh();
-        descriptions = notka.recordCount();
-    } catch (const platform::DbError &) {
-    }
-    // Delete the first row of a fresh result until none is left; at most as
-    // many rounds as there were rows, and a refused delete ends the loop, as
-    // the same row would come first again.
-    for (int i = 0; i < descriptions && notka.recordCount() > 0; ++i) {
+    // Delete the descriptions until a fresh result holds none. Each round
+    // walks the whole result once (running the query again for every row
+    // takes a minute on a subject of 5,000 descriptions). A failing query or
+    // a round that deletes nothing ends the loop, and there are never more
+    // rounds than rows at the start.
+    int roundsLeft = -1;
+    while (true) {
+        int descriptions = 0;
         try {
+            notka.setRecordSource(Query::withKey(Query::descriptionsOfOneBlank, secondaryId));
             notka.refresh();
-            notka.deleteRow();
+            descriptions = notka.recordCount();
+            if (descriptions > 0)
+                notka.moveFirst();
         } catch (const platform::DbError &) {
             break;
         }
+        if (descriptions == 0)
+            break;
+        if (roundsLeft < 0)
+            roundsLeft = descriptions;
+        if (roundsLeft-- == 0)
+            break;
+        bool progress = false;
+        for (int j = 0; j < descriptions && !notka.atEnd(); ++j) {
+            try {
+                notka.deleteRow();
+                progress = true;
+            } catch (const platform::DbError &) {
+            }
+            try {
+                notka.moveNext();
+            } catch (const platform::DbError &) {
+                break;
+            }
+        }
+        if (!progress)
+            break;
     }
     deleteRowOf(Query::secondaryById, secondaryId);
 

@@ -179,25 +179,27 @@ void tst_deleting::replacement()
 void tst_deleting::refusedDeletesEnd_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<QString>("refusingTable");
+    QTest::addColumn<QString>("refusing"); // the table, and which of its rows
     QTest::addColumn<QList<int>>("rowCounts"); // lista1, lista2, lista3 afterwards
 
     // Every step runs on its own: the parents go although their descriptions stay.
     QTest::newRow("main subject, descriptions refused") << 1 << "lista3" << QList<int>{2, 2, 8};
     QTest::newRow("main subject, secondary subjects refused") << 1 << "lista2" << QList<int>{2, 4, 2};
     QTest::newRow("secondary subject, descriptions refused") << 2 << "lista3" << QList<int>{3, 3, 8};
+    QTest::newRow("secondary subject, one description refused")
+        << 2 << "lista3 when old.identyfikator = 4" << QList<int>{3, 3, 6};
     QTest::newRow("description refused") << 3 << "lista3" << QList<int>{3, 4, 8};
 }
 
 void tst_deleting::refusedDeletesEnd()
 {
     QFETCH(int, level);
-    QFETCH(QString, refusingTable);
+    QFETCH(QString, refusing);
     QFETCH(QList<int>, rowCounts);
 
     auto p = start(QStringLiteral("outline-small.sql"),
                    QStringLiteral("create trigger refuse before delete on %1 begin select raise(abort, 'odmowa'); end;")
-                       .arg(refusingTable));
+                       .arg(refusing));
     wexli *w = p->w.get();
     click(w->usun[level]);
 
