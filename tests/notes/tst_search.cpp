@@ -438,6 +438,28 @@ private slots:
         QCOMPARE(w->searchText, QStringLiteral("róż"));
     }
 
+    // Deleting a main subject reuses the result cursor: the next step is a
+    // new search over what is left.
+    void deletionEndsASearchInProgress()
+    {
+        type(Names, QStringLiteral("kot"));
+        press(Names);
+        press(Names);
+        QCOMPARE(w->currentDescriptionId, 111);
+        QListWidget *mains = w->List[1];
+        QTest::mouseClick(mains->viewport(), Qt::LeftButton, {}, mains->visualItemRect(mains->item(1)).center());
+        QCOMPARE(w->currentMainId, 2);
+        QTest::mouseClick(w->usun[1], Qt::LeftButton);
+        QCOMPARE(mains->count(), 2);
+        QVERIFY(w->descriptionSearchContinues);
+        press(Names);
+        QCOMPARE(shown(), QStringLiteral("0/0/1 #101"));
+        press(Names);
+        QCOMPARE(shown(), QStringLiteral("0/1/1 #111"));
+        press(Names);
+        QCOMPARE(shown(), QStringLiteral("0/0/1 #101"));
+    }
+
     // A step that fails runs again as a new search.
     void failedStepRunsAgainAsNewSearch()
     {
