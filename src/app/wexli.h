@@ -192,4 +192,14 @@ private:
     void deleteRowOf(const QString &query, qint32 key);
 
     // Search and link state (notes/).
+    enum class SearchKind { None, Descriptions, Texts };
+    // The search and term whose result notka2 holds. Continuing needs both
+    // to be the step's own; after another search, a deletion or a new term
+    // the step starts as a new search.
+    SearchKind m_searchResultKind = SearchKind::None;
+    QString m_searchResultTerm;
+    void searchStep(SearchKind kind);
+    void searchOnce(SearchKind kind);
+    // Position from 0 of the row with key in query's rows; 0 when none has it.
+    int walkTo(const QString &query, qint64 key);
 };
