@@ -34,13 +34,24 @@ QString startupEntryPath()
     return folder.isEmpty() ? QString() : folder + u'/' + entryName();
 }
 
+constexpr int iconSize = 48;
+
 DesktopShell::Launcher launcher()
 {
     const QFileInfo program(programFile());
-    QFile icon(QStringLiteral(":/wexli-48.png"));
-    const QByteArray png = icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
     return {programBaseName(), program.absoluteFilePath(), program.absolutePath(),
-            DesktopShell::installIcon(programBaseName(), 48, png)};
+            DesktopShell::iconPath(programBaseName(), iconSize)};
+}
+
+// The icon goes into the user's icon theme only once an entry refers to it.
+bool writeEntry(const QString &path, bool executable)
+{
+    if (!DesktopShell::writeEntry(path, launcher(), executable))
+        return false;
+    QFile icon(QStringLiteral(":/wexli-48.png"));
+    if (icon.open(QIODevice::ReadOnly))
+        DesktopShell::installIcon(programBaseName(), iconSize, icon.readAll());
+    return true;
 }
 
 } // namespace
@@ -77,7 +88,7 @@ void CreateStartupShortcut()
     // A fresh home has no autostart folder yet.
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
-    if (DesktopShell::writeEntry(path, launcher(), false))
+    if (writeEntry(path, false))
         autoStart = 1;
 }
 
@@ -95,7 +106,7 @@ void CreateDesktopShortcut()
     const QString folder = DesktopShell::desktopFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    DesktopShell::writeEntry(folder + u'/' + entryName(), launcher(), true);
+    writeEntry(folder + u'/' + entryName(), true);
 }
 
 } // namespace Module1

@@ -70,7 +70,7 @@ bool escapedEntry(const Launcher &l, QByteArray &bytes)
     if (!escapeValue(l.name, name) || !escapeValue(execArgument(l.program), exec)
         || !escapeValue(l.workingFolder, path) || !escapeValue(l.icon, icon))
         return false;
-    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.5\n");
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + name + u'\n';
     text += QStringLiteral("Exec=") + exec + u'\n';
     text += QStringLiteral("Path=") + path + u'\n';
@@ -157,15 +157,19 @@ bool writeEntry(const QString &path, const Launcher &launcher, bool executable)
     return true;
 }
 
-QString installIcon(const QString &name, int size, const QByteArray &png)
+QString iconPath(const QString &name, int size)
 {
     const QString data = dataHome();
-    if (data.isEmpty() || name.isEmpty() || png.isEmpty())
+    if (data.isEmpty() || name.isEmpty())
         return {};
-    const QString folder = QStringLiteral("%1/icons/hicolor/%2x%2/apps").arg(data).arg(size);
-    if (!QDir().mkpath(folder))
+    return QStringLiteral("%1/icons/hicolor/%2x%2/apps/%3.png").arg(data).arg(size).arg(name);
+}
+
+QString installIcon(const QString &name, int size, const QByteArray &png)
+{
+    const QString path = iconPath(name, size);
+    if (path.isEmpty() || png.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return {};
-    const QString path = folder + u'/' + name + QStringLiteral(".png");
     QFile existing(path);
     if (existing.open(QIODevice::ReadOnly) && existing.readAll() == png)
         return path;

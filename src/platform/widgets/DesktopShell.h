@@ -38,9 +38,11 @@ QByteArray entryText(const Launcher &launcher);
 // executable bit. False, with nothing half-written, when it cannot.
 bool writeEntry(const QString &path, const Launcher &launcher, bool executable);
 
-// Puts a PNG icon into the user's icon theme as <name>.png at the given
-// size, rewriting it only when it differs. Gives its path, or an empty
-// string when it cannot be written.
+// Where installIcon puts <name>.png of the given size in the user's icon
+// theme; empty when no home folder is known.
+QString iconPath(const QString &name, int size);
+// Puts a PNG icon there, rewriting it only when it differs. Gives its
+// path, or an empty string when it cannot be written.
 QString installIcon(const QString &name, int size, const QByteArray &png);
 
 // Whether the window gets a taskbar entry; takes effect at its next
