@@ -89,6 +89,9 @@ void wexli::ensureShell()
                              .arg(toggle.height()));
     arrangeTabOrder();
     setAccessibleNames(jezyk->isChecked());
+    // A screen reader's Toggle changes the value without a click; every
+    // change of value is the toggle's click, as when start-up sets it.
+    connect(jezyk, &QCheckBox::toggled, this, &wexli::jezyk_Click);
 
     m_tray = new QSystemTrayIcon(app::programIcon(), this);
     m_tray->setObjectName(QStringLiteral("tray"));

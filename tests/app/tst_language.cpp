@@ -294,6 +294,23 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->teksty));
     }
 
+    // A screen reader toggles the check box through its action, without a click.
+    void screenReaderToggleSwitchesTheLanguage()
+    {
+        DataFolder data;
+        auto w = startShown();
+        QVERIFY(w);
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(w->jezyk)->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Module1::settings.language, qint16(0));
+        QCOMPARE(w->windowTitle(), QStringLiteral("note"));
+        QCOMPARE(accessibleName(w->jezyk), QStringLiteral("Polish captions"));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(w->windowTitle(), QStringLiteral("wexli"));
+        QCOMPARE(accessibleName(w->List[1]), QStringLiteral("tematy główne"));
+    }
+
     void toggleShowsTheLanguageItStandsFor()
     {
         DataFolder data;
