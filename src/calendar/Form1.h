@@ -1,9 +1,12 @@
 #pragma once
 
+#include "calendar/RemindersFile.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -49,6 +52,8 @@ public:
 
     // Reminders file and table (calendar/).
     void ladowanie_wydarzen();
+    // The open kal.dat, shared by every writer.
+    calendar::RemindersFile remindersFile;
     // Calendar window (calendar/).
     void Form_Load();
     void Form_Activate();
@@ -61,11 +66,27 @@ public:
     void Impkl_Click();
     void Imokl_Click();
     void Imnkl_Click();
+    // Draws the whole month again.
+    void picMonth_Paint();
+    void DrawSelectionBox(bool bSelected);
+    void GetDate(const QDate &userdate);
+    void picMonth_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void picMonth_Click();
+    void picMonth_KeyDown(QKeyEvent *event);
     // Day list and editor (calendar/).
     void FillDayList();
+    void grid1_SelChange();
+    void grid1_DblClick();
     void Command1_Click();
     void Command3_Click();
     void Command4_Click();
+    // Inserts co into cel before the 1-based position gdzie.
+    static void wstaw(QString &cel, const QString &co, int gdzie);
+    // Removes ile characters of cel from the 1-based position gdzie.
+    static void usun(QString &cel, int ile, int gdzie);
+    // TextKal's text as stored (CR LF line breaks), and back.
+    QString reminderText() const;
+    void setReminderText(const QString &text);
 
     // Alert check (alerts/).
     void Timer2_Timer();
@@ -73,6 +94,11 @@ public:
     QString todayMonth;
     QString todayDay;
     QString todayStamp;
+    // The day has changed and the calendar is still to go to today. It
+    // waits while TextKal holds typing not yet saved for heldDay, and stays
+    // where the user takes it when they pick another day first.
+    bool calendarBehind = false;
+    QDate heldDay;
 
 protected:
     bool event(QEvent *event) override;
@@ -80,5 +106,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void createControls();
+    void nameControls();
+    void computeCells();
+    // Writes one record; tells the user when it did not reach the file.
+    bool writeRecord(int record, const QString &content, bool cleared);
+
     wexli *m_main;
 };

@@ -37,16 +37,12 @@ int byteFor(char16_t c)
 // built; it matches the code page byte for byte.
 QString decode(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u < 0x80)
-            out.append(QChar(u));
-        else if (upperHalf[u - 0x80])
-            out.append(QChar(upperHalf[u - 0x80]));
-        else
-            out.append(QChar(0xFFFD));
+    // The lower half is ASCII: widen it all at once, then map the upper half.
+    QString out = QString::fromLatin1(bytes);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            c = QChar(upperHalf[u - 0x80] ? upperHalf[u - 0x80] : char16_t(0xFFFD));
     }
     return out;
 }
