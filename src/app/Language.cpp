@@ -59,7 +59,7 @@ void wexli::tekstyAnPol()
     mnuUkryj->setText(t("Ukryj", "Hide"));
     mnuExit->setText(t("Zakończ", "Exit"));
 
-    // Writing into the other windows creates them hidden; it never shows them.
+    // Writing into the calendar creates it hidden; it is never shown here.
     Form1 *calendar = form1();
     calendar->setWindowTitle(t("Przypomnienia i notatki", "reminders as or note"));
     setCaption(calendar->Command1, t("zapisz", "save"));
@@ -67,10 +67,17 @@ void wexli::tekstyAnPol()
     setCaption(calendar->Command4, t("usuń <<", "remove <<"));
     setTip(calendar->Command4, t("Usuń wcześniejsze.", "remove previous"));
     setCaption(calendar->Label2, t("Tekst notatki (przypomnienia)", "Text note (reminders)"));
-    if (info1 *p = popup())
-        setTip(p->Image3, t("Zawsze na wierzchu.", "always on top"));
+    m_captionsWritten = true;
+    if (info1 *p = popup(false))
+        popupTexts(p);
 
     setAccessibleNames(polish);
+}
+
+void wexli::popupTexts(info1 *p)
+{
+    const bool polish = Module1::settings.language == 1;
+    setTip(p->Image3, QString::fromUtf8(polish ? "Zawsze na wierzchu." : "always on top"));
 }
 
 void wexli::jezyk_Click()

@@ -2,8 +2,10 @@
 #include "app/AutoStart.h"
 #include "app/wexli.h"
 
+#include "alerts/info1.h"
 #include "platform/widgets/DesktopShell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QMenu>
@@ -29,11 +31,12 @@ constexpr Qt::WindowFlags windowFlagsInTray = Qt::Window | Qt::CustomizeWindowHi
 // A tray host may come or go while the program runs.
 constexpr int trayWatchInterval = 1000;
 
-// Hands the events of one object to a function, after the object's own
-// filters and before the object itself.
+// Hands the events of one object (or, on the application, of every
+// object) to a function before they are delivered.
 class EventHook final : public QObject {
 public:
-    EventHook(QObject *target, std::function<void(QEvent *)> f) : QObject(target), m_f(std::move(f))
+    EventHook(QObject *owner, QObject *target, std::function<void(QObject *, QEvent *)> f)
+        : QObject(owner), m_f(std::move(f))
     {
         target->installEventFilter(this);
     }
@@ -41,13 +44,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == parent())
-            m_f(event);
+        m_f(watched, event);
         return false;
     }
 
 private:
-    std::function<void(QEvent *)> m_f;
+    std::function<void(QObject *, QEvent *)> m_f;
 };
 
 } // namespace
@@ -107,7 +109,17 @@ void wexli::ensureShell()
             showFromTray();
     });
 
-    new EventHook(this, [this](QEvent *event) { onShellEvent(event); });
+    new EventHook(this, this, [this](QObject *watched, QEvent *event) {
+        if (watched == this)
+            onShellEvent(event);
+    });
+    // The pop-up is made afresh after its close button; it takes the
+    // captions when it appears.
+    new EventHook(this, qApp, [this](QObject *watched, QEvent *event) {
+        if (event->type() == QEvent::Show && m_captionsWritten)
+            if (auto *p = qobject_cast<info1 *>(watched))
+                popupTexts(p);
+    });
 
     m_trayWatch = new QTimer(this);
     m_trayWatch->setObjectName(QStringLiteral("trayWatch"));

@@ -177,6 +177,9 @@ private:
     void showFromTray();
     void onShellEvent(QEvent *event);
     void setAccessibleNames(bool polish);
+    // Once the captions have been written, a pop-up shown later takes them too.
+    bool m_captionsWritten = false;
+    void popupTexts(info1 *popup);
     void arrangeTabOrder();
 
     // Outline state (notes/).

@@ -60,6 +60,14 @@ QObject *control(wexli *w, const QString &window, const QString &name)
     return name.isEmpty() ? top : top->findChild<QObject *>(name);
 }
 
+// The offscreen platform activates a window only at its first showing;
+// later activations are delivered as a window system would.
+void activate(wexli *w)
+{
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &activate);
+}
+
 void clickLanguage(wexli *w)
 {
     QTest::mouseClick(w->jezyk, Qt::LeftButton);
@@ -151,8 +159,8 @@ private slots:
         auto w = startShown();
         QVERIFY(w);
         QObject *c = control(w.get(), window, name);
-        if (!c)
-            QSKIP("that window's control is not part of this build yet");
+        QVERIFY(c);
+        activate(w.get()); // the hidden windows exist now and take the captions
         QCOMPARE(c->property(property).toString(), polish);
         clickLanguage(w.get());
         QCOMPARE(Module1::settings.language, qint16(0));
@@ -171,16 +179,13 @@ private slots:
         auto w = startShown();
         QVERIFY(w);
         auto untouched = [&w] {
-            QStringList out = {w->Auto->text(), w->CheckA->text(), w->okA->text()};
-            if (QObject *grid = control(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1")))
-                out << grid->property("toolTip").toString();
-            if (QObject *image = control(w.get(), QStringLiteral("info1"), QStringLiteral("Image9")))
-                out << image->property("toolTip").toString();
-            return out;
+            return QStringList{w->Auto->text(), w->CheckA->text(), w->okA->text(),
+                               control(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
+                               control(w.get(), QStringLiteral("info1"), QStringLiteral("Image9"))->property("toolTip").toString()};
         };
         const QStringList design = untouched();
-        QCOMPARE(design.mid(0, 3), (QStringList{QStringLiteral("AutoStart"), QStringLiteral("AutoStart"),
-                                                QStringLiteral("OK")}));
+        QCOMPARE(design, (QStringList{QStringLiteral("AutoStart"), QStringLiteral("AutoStart"), QStringLiteral("OK"),
+                                      QStringLiteral("P - powiadomienie"), QString::fromUtf8("usuń (zawsze na wierzchu)")}));
         clickLanguage(w.get());
         QCOMPARE(untouched(), design);
     }
@@ -218,12 +223,33 @@ private slots:
         QCOMPARE(w->linki->text(), QStringLiteral("spacje zastąp"));
         QCOMPARE(w->Label1[1]->text(), QStringLiteral("tematy głowne"));
 
-        // The offscreen platform activates a window only at its first
-        // showing; later activations are delivered as a window system would.
         w->dodaj[2]->setText(QStringLiteral("x"));
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(w.get(), &activate);
+        activate(w.get());
         QCOMPARE(w->dodaj[2]->text(), QStringLiteral("dodaj"));
+    }
+
+    // A pop-up made after its close button took the last one shows the
+    // current captions; before the first activation it keeps its design.
+    void laterPopupTakesTheCaptions()
+    {
+        DataFolder data;
+        writeAutostartEntry(data);
+        auto w = startProgram();
+        QVERIFY(w);
+        info1 *early = w->popup();
+        const QString design = early->Image3->toolTip();
+        QVERIFY(design != QStringLiteral("Zawsze na wierzchu."));
+        early->show();
+        QCOMPARE(early->Image3->toolTip(), design);
+        w->destroyPopup();
+
+        w->mnuRestore->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        clickLanguage(w.get());
+        info1 *later = w->popup();
+        QCOMPARE(later->Image3->toolTip(), design);
+        later->show();
+        QCOMPARE(later->Image3->toolTip(), QStringLiteral("always on top"));
     }
 
     void languageSurvivesARestart()
