@@ -267,6 +267,7 @@ private slots:
         const QRect panel = w.AutoA->geometry();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        resizeFrame(&w, 9000, 9000); // a run while the window is shown
         const app::MainPlaces laid = app::layMainWindow(frameTwips(&w).width(), frameTwips(&w).height(),
                                                         designPlaces()).places;
         // Places are read back from whole pixels, so allow a pixel either way.
