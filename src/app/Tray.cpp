@@ -32,11 +32,12 @@ constexpr Qt::WindowFlags windowFlagsInTray = Qt::Window | Qt::CustomizeWindowHi
 constexpr int trayWatchInterval = 1000;
 
 // Hands the events of one object (or, on the application, of every
-// object) to a function before they are delivered.
+// object) to a function of its owner before they are delivered. It falls
+// silent once the owner's destruction has begun.
 class EventHook final : public QObject {
 public:
     EventHook(QObject *owner, QObject *target, std::function<void(QObject *, QEvent *)> f)
-        : QObject(owner), m_f(std::move(f))
+        : QObject(owner), m_ownerType(owner->metaObject()), m_f(std::move(f))
     {
         target->installEventFilter(this);
     }
@@ -44,11 +45,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        m_f(watched, event);
+        if (parent()->metaObject() == m_ownerType)
+            m_f(watched, event);
         return false;
     }
 
 private:
+    const QMetaObject *m_ownerType;
     std::function<void(QObject *, QEvent *)> m_f;
 };
 

@@ -72,6 +72,9 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         // No session bus: the tray is reached the X11 way.
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // In a sanitizer build, what libdbus keeps at exit is not ours.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=") + testsupport::dataPath(QStringLiteral("shell-lsan.supp")));
         return env;
     }
 
@@ -184,6 +187,12 @@ public:
                && program.exitCode() == 0;
     }
 
+    // What the program said, for a failure message.
+    QByteArray programOutput()
+    {
+        return "exit " + QByteArray::number(program.exitCode()) + ": " + program.readAllStandardError().right(3000);
+    }
+
     QTemporaryDir data, home, runtime;
     QString display;
     QProcess xvfb, trayer, program;
@@ -240,7 +249,7 @@ private slots:
         d.clickIcon(1);
         QVERIFY(waitFor([&] { return d.isMapped(d.mainWindow()); }));
 
-        QVERIFY(d.exitThroughTheMenu());
+        QVERIFY2(d.exitThroughTheMenu(), d.programOutput().constData());
         QVERIFY(waitFor([&] { return d.trayIcon() == 0; }));
 
         const QDir data(d.data.path());
@@ -284,7 +293,7 @@ private slots:
 
         d.startTrayer();
         QVERIFY(waitFor([&] { return d.trayIcon() != 0; }));
-        QVERIFY(d.exitThroughTheMenu());
+        QVERIFY2(d.exitThroughTheMenu(), d.programOutput().constData());
     }
 };
 
