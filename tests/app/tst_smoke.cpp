@@ -258,8 +258,8 @@ private slots:
         const QByteArray settings = readFile(data.filePath(QStringLiteral("wexli.dat")));
         QCOMPARE(settings.size(), 91);
         QCOMPARE(qFromLittleEndian<qint16>(settings.constData() + 89), qint16(1));
-        if (data.exists(QStringLiteral("kal.dat")))
-            QCOMPARE(QFileInfo(data.filePath(QStringLiteral("kal.dat"))).size(), 372 * 400);
+        QCOMPARE(QFileInfo(data.filePath(QStringLiteral("kal.dat"))).size(), 372 * 400);
+        QCOMPARE(readFile(data.filePath(QStringLiteral("kal.dat"))).count('\0'), 372 * 400); // every slot empty
     }
 
     // With AutoStart on and no tray host the window is shown; a tray host
