@@ -184,6 +184,29 @@ private:
 
     // Outline state (notes/).
     bool m_inSelection = false;
+    // The description whose note text teksty shows; a save writes only there.
+    qint32 m_shownDescriptionId = 0;
+    // The query whose rows the running cascade has just read into a list.
+    QString m_handedOver;
+    // Sets notka to the query and runs it, unless the cascade hands its rows over.
+    void openRows(const QString &query);
+    void selectMain();
+    void selectSecondary();
+    void selectDescription();
+    // Refills List(index) from the rows of notka, reading column nameColumn.
+    void fillList(int index, int nameColumn);
+    void appendToList(int index, const QString &name);
+    void removeFromList(int index, int position);
+    void setEntryText(int index, const QString &name);
+    void addMain(const QString &name);
+    void addSecondary(const QString &name);
+    void addDescription(const QString &name);
+    void emptyNameEnding(int index);
+    void deleteMain();
+    void deleteSecondary();
+    void deleteDescription();
+    // Deletes the one row of a key through notka; a failure is skipped.
+    void deleteRowOf(const QString &query, qint32 key);
 
     // Search and link state (notes/).
 };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QTextEdit>
+
+class QMimeData;
 
 namespace platform {
 
@@ -36,10 +39,22 @@ public:
     // Colours the whole text and leaves the caret at the start, nothing selected.
     void colorAll(quint32 winColor);
 
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+
 private:
     const QString &plain() const;
+    // Whole-text colour is the view's text colour; only parts carry their own.
+    void setBaseColor(quint32 winColor);
+    void clearPartColors();
+    // Long unbroken runs are wrapped anywhere: word wrapping lays them out in
+    // quadratic time, which freezes the view on a pasted blob.
+    void adaptWrapping(const QString &text, bool replacing);
+
     mutable QString m_plain;
     mutable bool m_plainValid = false;
+    bool m_partColors = false;
+    QColor m_designColor; // the text colour before the first whole-text colouring
 };
 
 } // namespace platform
