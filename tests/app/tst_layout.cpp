@@ -249,15 +249,24 @@ private slots:
     {
         DataFolder data;
         execSql(data.file(QStringLiteral("wexli.db")),
-                QStringLiteral("insert into lista1 values (7, 'pierwszy'), (8, 'drugi'), (9, 'trzeci');"));
+                QStringLiteral("insert into lista1 values (7, 'pierwszy'), (8, 'drugi'), (9, 'trzeci');"
+                               "insert into lista2 values (70, 7, 'pod'), (80, 8, 'pod2'), (90, 9, 'pod3');"
+                               "insert into lista3 values (700, 70, 'opis', 'pierwsza notatka'),"
+                               " (800, 80, 'opis2', 'druga'), (900, 90, 'opis3', 'trzecia');"));
+        MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(w->List[1]->currentRow(), 0);
         QCOMPARE(w->focusWidget(), w->List[1]);
+        // The selection runs down to the first note text.
+        QCOMPARE(w->List[3]->currentItem()->text(), QStringLiteral("opis"));
+        QCOMPARE(w->teksty->toPlainText(), QStringLiteral("pierwsza notatka"));
         w->setListIndex(1, 2);
         for (int width : {9000, 7000, 12000})
             resizeFrame(w.get(), width, 9000);
         QCOMPARE(w->List[1]->currentRow(), 2);
+        QCOMPARE(w->teksty->toPlainText(), QStringLiteral("trzecia"));
+        QCOMPARE(boxes.texts, QStringList());
     }
 
     void emptyMainListStopsSilently()
