@@ -221,7 +221,12 @@ bool wexli::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The resize of start-up arrives while the window is still hidden; lay
+    // it out again once it is shown so that the first note text appears.
+    if (event->type() == QEvent::Show)
+        Form_Resize();
+    return handled;
 }
 
 void wexli::closeEvent(QCloseEvent *event)

@@ -21,6 +21,8 @@ void wexli::usun_Click(int index)
         return;
     if (trimBlanks(Text[1]->text()).isEmpty())
         setEntryText(1, QStringLiteral("notka"));
+    // One commit for the whole cascade instead of one per row.
+    platform::Transaction commit(database());
     if (index == 1)
         deleteMain();
     else if (index == 2)

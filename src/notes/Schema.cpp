@@ -26,8 +26,8 @@ create table lista3 (
     nazwa3 text not null default '',
     tekst longtext not null default ''
 );
-create index lista2_identyfikatorlisty1 on lista2 (identyfikatorlisty1);
-create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2);
+create index lista2_identyfikatorlisty1 on lista2 (identyfikatorlisty1, identyfikator, nazwa2);
+create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2, identyfikator, nazwa3);
 )sql";
 
 QString tr(const char *text)
