@@ -174,10 +174,6 @@ void wexli::onShellEvent(QEvent *event)
         if (!m_ending && !m_trayMode && isMinimized())
             exitRequested = true;
         break;
-    case QEvent::Show:
-        // The first layout ran before the window counted as visible.
-        Form_Resize();
-        break;
     case QEvent::Move:
         // The window manager's frame becomes known once the window is mapped.
         if (frameGeometry().size() != m_laidOutFrame)
