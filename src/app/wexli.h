@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace platform {
 class RichTextView;
@@ -164,6 +165,22 @@ private:
     // Shell state (app/).
     QSystemTrayIcon *m_tray = nullptr;
     bool m_ending = false;
+    bool m_shellReady = false;
+    // Whether the window lives in a tray (no taskbar entry, hides) or,
+    // with no tray to hide into, minimises and keeps its taskbar entry.
+    bool m_trayMode = false;
+    QTimer *m_trayWatch = nullptr;
+    QSize m_laidOutFrame;
+    void ensureShell();
+    void checkTray();
+    void applyTrayMode(bool tray);
+    void showFromTray();
+    void onShellEvent(QEvent *event);
+    void setAccessibleNames(bool polish);
+    // Once the captions have been written, a pop-up shown later takes them too.
+    bool m_captionsWritten = false;
+    void popupTexts(info1 *popup);
+    void arrangeTabOrder();
 
     // Outline state (notes/).
     bool m_inSelection = false;
@@ -192,4 +209,14 @@ private:
     void deleteRowOf(const QString &query, qint32 key);
 
     // Search and link state (notes/).
+    enum class SearchKind { None, Descriptions, Texts };
+    // The search and term whose result notka2 holds. Continuing needs both
+    // to be the step's own; after another search, a deletion or a new term
+    // the step starts as a new search.
+    SearchKind m_searchResultKind = SearchKind::None;
+    QString m_searchResultTerm;
+    void searchStep(SearchKind kind);
+    void searchOnce(SearchKind kind);
+    // Position from 0 of the row with key in query's rows; 0 when none has it.
+    int walkTo(const QString &query, qint64 key);
 };

@@ -95,6 +95,8 @@ private slots:
         DataFolder data;
         execSql(data.file(QStringLiteral("wexli.db")),
                 QStringLiteral("insert into lista1 values (50, 'b'), (2, 'a'), (900000, 'c');"));
+        // Showing the window selects 'a', which has no secondary subjects to show.
+        MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(items(w->List[1]), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));

@@ -1,0 +1,14 @@
+#include "platform/widgets/UrlOpener.h"
+
+#include <QDesktopServices>
+
+namespace platform::UrlOpener {
+
+bool open(const QUrl &url)
+{
+    if (url.isEmpty() || !url.isValid())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace platform::UrlOpener
