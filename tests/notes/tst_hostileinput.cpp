@@ -100,6 +100,51 @@ private slots:
         QCOMPARE(w->List[3]->item(1)->text(), shownName);
         QCOMPARE(w->teksty->text(), shownNote);
     }
+
+    // Search terms that would change the query if pasted into its text: the
+    // search finds what the term says literally, or nothing, and writes nothing.
+    void hostileSearchTerms_data()
+    {
+        QTest::addColumn<QByteArray>("term");
+        QTest::addColumn<bool>("names"); // the name search, else the text search
+        QTest::addColumn<QString>("found"); // the description shown after the step
+        const QString none = QStringLiteral("Przepisy"); // the one shown before
+        QTest::newRow("quote closing the pattern") << QByteArray("x' or 1=1 --") << false << none;
+        QTest::newRow("bracket") << QByteArray("[a-z]") << true << none;
+        QTest::newRow("double quotes") << QByteArray("\"CYTAT\"") << false << QStringLiteral("Cytaty");
+        QTest::newRow("dashes") << QByteArray("a -- b") << false << QStringLiteral("Myślniki");
+        QTest::newRow("semicolon") << QByteArray("; drop table lista3") << true << none;
+        QTest::newRow("semicolon in a name") << QByteArray("Średnik;") << true << QStringLiteral("Średnik; koniec");
+        QTest::newRow("NUL") << QByteArray("mle\0ko", 6) << false << none;
+        QTest::newRow("lone surrogate") << QByteArray("\xed\xa0\x80") << true << none;
+        QTest::newRow("right-to-left mark") << QByteArray("\xe2\x80\x8f\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << false
+                                           << QStringLiteral("Kierunek");
+        QTest::newRow("1 MB") << QByteArray(1 << 20, 'm') << false << none;
+    }
+    void hostileSearchTerms()
+    {
+        QFETCH(QByteArray, term);
+        QFETCH(bool, names);
+        QFETCH(QString, found);
+        auto p = start(QStringLiteral("outline-small.sql"),
+                       QStringLiteral("insert into lista3 values (50, 9, 'Cytaty', 'powiedział \"cytat\" wczoraj'),"
+                                      " (51, 9, 'Myślniki', 'a -- b'), (52, 20, 'Średnik; koniec', ''),"
+                                      " (53, 20, 'Kierunek', 'tekst %1');")
+                           .arg(QString::fromUtf8("\u200f\u05e9\u05dc\u05d5\u05dd")));
+        QVERIFY(p->w);
+        wexli *w = p->w.get();
+        QCOMPARE(w->List[3]->currentItem()->text(), QStringLiteral("Przepisy"));
+        const QStringList before = outline(p->db());
+
+        QLineEdit *box = names ? w->Text2 : w->Text1;
+        pasteInto(box, term);
+        QTest::keyClick(box, Qt::Key_Return);
+
+        QCOMPARE(p->boxes.texts, QStringList());
+        QCOMPARE(w->List[3]->currentItem() ? w->List[3]->currentItem()->text() : QString(), found);
+        QCOMPARE(outline(p->db()), before);
+        QCOMPARE(rows(p->db(), QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
+    }
 };
 
 QTEST_MAIN(TestHostileInput)
