@@ -1,6 +1,8 @@
 #include "app/wexli.h"
+#include "platform/widgets/TermSignal.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
@@ -8,6 +10,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wexli"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The window's places are measured for the small dialog font of the
+    // original design; a larger default font would clip the captions.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
     // The program lives on in the tray with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
@@ -15,5 +22,10 @@ int main(int argc, char *argv[])
     wexli window;
     if (!window.Form_Load())
         return 0;
+    // Ending the session ends the program as its Exit command does.
+    platform::onTerminate(&window, [&window] {
+        window.exitRequested = true;
+        window.exitProgram();
+    });
     return app.exec();
 }
