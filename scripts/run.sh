@@ -3,5 +3,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh"
+WEXLI_TARGET=wexli "$here/scripts/build.sh"
 exec "${WEXLI_BUILD_DIR:-$here/build}/wexli"

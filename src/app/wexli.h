@@ -100,6 +100,10 @@ public:
     // Takes positions and writes the settings, removes the tray icon, ends.
     void exitProgram();
     void dodaj0();
+    // Row writers shared by the adds and the seeding (notes/Adding.cpp).
+    void writeMainRow(const QString &name);
+    void writeSecondaryRow(qint32 mainId, const QString &name);
+    void writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text);
 
     // --- Outline navigation, note text, adding, renaming, deleting (notes/) ---
     void List_Click(int index);

@@ -48,34 +48,51 @@ void wexli::emptyNameEnding(int index)
     Text[index]->setFocus();
 }
 
-void wexli::addMain(const QString &name)
+// Writes one row through notka's query for the level: the main subjects,
+// or the parent's joined rows, which store into the first-named table.
+void wexli::writeMainRow(const QString &name)
 {
     notka.setRecordSource(Query::mainSubjects);
     notka.refresh();
     notka.addNew();
     notka.setField(QStringLiteral("nazwa1"), name);
     notka.update();
+}
+
+void wexli::writeSecondaryRow(qint32 mainId, const QString &name)
+{
+    notka.setRecordSource(Query::withKey(Query::secondaryJoined, mainId));
+    notka.refresh();
+    notka.addNew();
+    notka.setField(QStringLiteral("IdentyfikatorListy1"), mainId);
+    notka.setField(QStringLiteral("nazwa2"), name);
+    notka.update();
+}
+
+void wexli::writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text)
+{
+    notka.setRecordSource(Query::withKey(Query::descriptionsJoined, secondaryId));
+    notka.refresh();
+    notka.addNew();
+    notka.setField(QStringLiteral("IdentyfikatorListy2"), secondaryId);
+    notka.setField(QStringLiteral("nazwa3"), name);
+    notka.setField(QStringLiteral("Tekst"), text);
+    notka.update();
+}
+
+void wexli::addMain(const QString &name)
+{
+    writeMainRow(name);
     appendToList(1, name);
     // The newest main subject is the last row in key order.
     notka.moveFirst();
     notka.move(List[1]->count() - 1);
     currentMainId = notka.field(0).toInt();
 
-    notka.setRecordSource(Query::withKey(Query::secondaryJoined, currentMainId));
-    notka.refresh();
-    notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy1"), currentMainId);
-    notka.setField(QStringLiteral("nazwa2"), name + QLatin1Char('2'));
-    notka.update();
+    writeSecondaryRow(currentMainId, name + QLatin1Char('2'));
     currentSecondaryId = notka.field(0).toInt();
 
-    notka.setRecordSource(Query::withKey(Query::descriptionsJoined, currentSecondaryId));
-    notka.refresh();
-    notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy2"), currentSecondaryId);
-    notka.setField(QStringLiteral("nazwa3"), name + QLatin1Char('3'));
-    notka.setField(QStringLiteral("Tekst"), common::dateStamp());
-    notka.update();
+    writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 
     teksty->setText(common::dateStamp());
     setListIndex(1, List[1]->count() - 1);
@@ -88,22 +105,11 @@ void wexli::addMain(const QString &name)
 void wexli::addSecondary(const QString &name)
 {
     teksty->setText(QString());
-    notka.setRecordSource(Query::withKey(Query::secondaryJoined, currentMainId));
-    notka.refresh();
-    notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy1"), currentMainId);
-    notka.setField(QStringLiteral("nazwa2"), name);
-    notka.update();
+    writeSecondaryRow(currentMainId, name);
     appendToList(2, name);
     currentSecondaryId = notka.field(0).toInt();
 
-    notka.setRecordSource(Query::withKey(Query::descriptionsJoined, currentSecondaryId));
-    notka.refresh();
-    notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy2"), currentSecondaryId);
-    notka.setField(QStringLiteral("nazwa3"), name + QLatin1Char('3'));
-    notka.setField(QStringLiteral("Tekst"), common::dateStamp());
-    notka.update();
+    writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 
     setEntryText(3, name + QLatin1Char('3'));
     teksty->setText(common::dateStamp());
@@ -114,13 +120,7 @@ void wexli::addSecondary(const QString &name)
 void wexli::addDescription(const QString &name)
 {
     teksty->setText(QString());
-    notka.setRecordSource(Query::withKey(Query::descriptionsJoined, currentSecondaryId));
-    notka.refresh();
-    notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy2"), currentSecondaryId);
-    notka.setField(QStringLiteral("nazwa3"), name);
-    notka.setField(QStringLiteral("Tekst"), common::dateStamp());
-    notka.update();
+    writeDescriptionRow(currentSecondaryId, name, common::dateStamp());
     appendToList(3, name);
 
     setListIndex(3, List[3]->count() - 1);

@@ -374,7 +374,7 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 void registerSqlFunctions(sqlite3 *db)
 {
-    foldTables();
+    // The folding tables are built at the first search, not at start-up.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
         if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
