@@ -1,6 +1,7 @@
 #include "alerts/info1.h"
 
 #include "common/Module1.h"
+#include "platform/LineBreaks.h"
 #include "platform/widgets/Twips.h"
 
 #include <QCloseEvent>
@@ -185,9 +186,7 @@ info1::~info1() = default;
 
 void info1::setReminderText(const QString &text)
 {
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Text1->setPlainText(shown);
+    Text1->setPlainText(platform::LineBreaks::toLf(text));
 }
 
 bool info1::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "calendar/ReminderEdit.h"
 
 #include "platform/CodePage.h"
+#include "platform/LineBreaks.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -21,26 +22,17 @@ int ReminderEdit::storedLength(const QString &plain)
 
 QString ReminderEdit::storedText() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    return platform::LineBreaks::toCrLf(toPlainText());
 }
 
 void ReminderEdit::setStoredText(const QString &text)
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(plain);
+    setPlainText(platform::LineBreaks::toLf(text));
 }
 
 QString ReminderEdit::admissible(const QString &text, bool *refused) const
 {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const QString plain = platform::LineBreaks::toLf(text);
     QString kept;
     kept.reserve(plain.size());
     for (QChar c : plain)

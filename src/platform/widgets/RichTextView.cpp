@@ -1,5 +1,7 @@
 #include "platform/widgets/RichTextView.h"
 
+#include "platform/LineBreaks.h"
+
 #include "platform/widgets/Twips.h"
 
 #include <QMimeData>
@@ -28,15 +30,6 @@ bool hasLongRun(const QString &text)
     return false;
 }
 
-// The document keeps paragraph and line separators; the program sees '\n'.
-QString withNewlines(QString text)
-{
-    for (QChar &c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    return text;
-}
-
 } // namespace
 
 RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
@@ -49,7 +42,7 @@ const QString &RichTextView::plain() const
 {
     if (!m_plainValid) {
         // toRawText, unlike toPlainText, keeps no-break spaces as they are.
-        m_plain = withNewlines(document()->toRawText());
+        m_plain = LineBreaks::toLf(document()->toRawText());
         m_plainValid = true;
     }
     return m_plain;
@@ -57,15 +50,12 @@ const QString &RichTextView::plain() const
 
 QString RichTextView::text() const
 {
-    QString t = plain();
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return t;
+    return LineBreaks::toCrLf(plain());
 }
 
 void RichTextView::setText(const QString &text)
 {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QString t = LineBreaks::toLf(text);
     adaptWrapping(t, true);
     // The new text takes the caret's character format; start from none so
     // that no colour of the old text carries over.
@@ -135,18 +125,14 @@ void RichTextView::setSelColor(quint32 value)
 
 QString RichTextView::selText() const
 {
-    QString t = withNewlines(textCursor().selectedText());
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return t;
+    return LineBreaks::toCrLf(LineBreaks::toLf(textCursor().selectedText()));
 }
 
 int RichTextView::find(const QString &what, int start) const
 {
     if (what.isEmpty() || start < 0)
         return -1;
-    QString needle = what;
-    needle.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return int(plain().indexOf(needle, start, Qt::CaseInsensitive));
+    return int(plain().indexOf(LineBreaks::toLf(what), start, Qt::CaseInsensitive));
 }
 
 void RichTextView::colorAll(quint32 value)
