@@ -124,21 +124,18 @@ bool wexli::Form_Load()
         platform::MessageBox::show(nullptr, tr("The settings file %1 cannot be opened.").arg(Module1::settingsFilePath));
         return false;
     }
+    // The defaults of a new file, also used for fields a short file lacks.
     Module1::Settings &s = Module1::settings;
+    s = Module1::Settings();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
     if (existed) {
-        s = Module1::Settings();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
         m_settingsFile.read(s);
         if (jezyk->isChecked() != (s.language == 1)) {
             jezyk->setChecked(s.language == 1);
             jezyk_Click();
         }
     } else {
-        s = Module1::Settings();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
-        s.language = 1;
         jezyk->setChecked(true);
         m_settingsFile.writeAll(s);
     }
