@@ -9,11 +9,11 @@
 
 #include "support/BenchSupport.h"
 
-#include "app/wexli.h"
-#include "calendar/Form1.h"
-#include "common/DateText.h"
-#include "common/Module1.h"
-#include "platform/Clock.h"
+#include "gui/app/wexli.h"
+#include "gui/calendar/Form1.h"
+#include "core/common/DateText.h"
+#include "core/common/Module1.h"
+#include "core/platform/Clock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Loading kal.dat at start-up: opening the file and filling the reminder
 // table from its 372 records, against reading the same 148,800 bytes raw.
-#include "calendar/RemindersFile.h"
-#include "platform/CodePage.h"
+#include "core/calendar/RemindersFile.h"
+#include "core/platform/CodePage.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 
 #include "support/BenchSupport.h"
 
-#include "app/LayoutRules.h"
-#include "app/wexli.h"
-#include "platform/widgets/Twips.h"
+#include "gui/app/LayoutRules.h"
+#include "gui/app/wexli.h"
+#include "gui/platform/Twips.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -4,9 +4,9 @@
 
 #include "support/BenchSupport.h"
 
-#include "notes/MdbImport.h"
-#include "notes/Schema.h"
-#include "platform/Database.h"
+#include "core/notes/MdbImport.h"
+#include "core/notes/Schema.h"
+#include "core/platform/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
 
-#include "app/wexli.h"
-#include "platform/widgets/MessageBox.h"
-#include "platform/widgets/RichTextView.h"
+#include "gui/app/wexli.h"
+#include "gui/platform/MessageBox.h"
+#include "gui/platform/RichTextView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Search over 100,000 descriptions of 1 KB each: the scan with our LIKE
 // against SQLite's own on the same ASCII data, a first search press through
 // the main window, and the next press, which runs no query.
-#include "app/wexli.h"
-#include "notes/Schema.h"
-#include "platform/Database.h"
+#include "gui/app/wexli.h"
+#include "core/notes/Schema.h"
+#include "core/platform/Database.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
 
-#include "app/wexli.h"
-#include "platform/widgets/RichTextView.h"
+#include "gui/app/wexli.h"
+#include "gui/platform/RichTextView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the link detector: the first byte chooses whether
 // the rest is read as UTF-8 (as pasted) or as raw UTF-16 (lone surrogates).
-#include "notes/LinkDetector.h"
+#include "core/notes/LinkDetector.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes, as a whole kal.dat, to the reminders loader.
-#include "calendar/RemindersFile.h"
+#include "core/calendar/RemindersFile.h"
 
 #include <QByteArray>
 

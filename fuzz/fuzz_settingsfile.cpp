@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the wexli.dat reader.
-#include "common/SettingsFile.h"
+#include "core/common/SettingsFile.h"
 
 #include <QByteArray>
 

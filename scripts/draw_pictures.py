@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's pictures into src/resources: the icon (a note page
+"""Draws the program's pictures into src/gui/resources: the icon (a note page
 with a three-level outline and a red reminder ribbon) at the sizes the tray
 and the desktop ask for, and the two pictures of the language toggle.
 Pixel-exact rectangles, so the small sizes stay sharp. Run it again after a
@@ -10,7 +10,7 @@ import struct
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, '..', 'src', 'resources')
+OUT = os.path.join(HERE, '..', 'src', 'gui', 'resources')
 
 NAVY = (0, 0, 128, 255)       # the window's text colour
 PAGE = (192, 255, 255, 255)   # the lists' background

@@ -1,5 +1,5 @@
-#include "app/wexli.h"
-#include "platform/widgets/TermSignal.h"
+#include "gui/app/wexli.h"
+#include "gui/platform/TermSignal.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "support/Generator.h"
 
-#include "notes/Schema.h"
-#include "platform/Database.h"
+#include "core/notes/Schema.h"
+#include "core/platform/Database.h"
 
 #include <QStringList>
 

@@ -1,13 +1,11 @@
 #include "support/TestSupport.h"
 
-#include "app/wexli.h"
-#include "notes/Schema.h"
+#include "core/notes/Schema.h"
 
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 namespace testsupport {
 
@@ -60,20 +58,6 @@ QString DataFolder::home() const
     return m_home.path();
 }
 
-MessageBoxRecorder::MessageBoxRecorder(platform::MessageBox::Answer a) : answer(a)
-{
-    platform::MessageBox::setHandler([this](const QString &text, platform::MessageBox::Buttons b) {
-        texts << text;
-        buttons << b;
-        return answer;
-    });
-}
-
-MessageBoxRecorder::~MessageBoxRecorder()
-{
-    platform::MessageBox::setHandler({});
-}
-
 void execSql(const QString &dbPath, const QString &script)
 {
     auto db = notes::openNotesDatabase(dbPath);
@@ -83,16 +67,6 @@ void execSql(const QString &dbPath, const QString &script)
         sqlite3_free(error);
         qFatal("fixture SQL failed: %s", message.constData());
     }
-}
-
-std::unique_ptr<wexli> startProgram()
-{
-    auto w = std::make_unique<wexli>();
-    if (!w->Form_Load())
-        return nullptr;
-    if (w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
-        qWarning("main window not exposed");
-    return w;
 }
 
 } // namespace testsupport

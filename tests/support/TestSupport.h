@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/widgets/MessageBox.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
-
-class wexli;
 
 namespace testsupport {
 
@@ -34,23 +30,8 @@ private:
     QByteArray m_oldData, m_oldHome, m_oldConfig;
 };
 
-// Answers every message box with a fixed answer and records its text.
-class MessageBoxRecorder {
-public:
-    explicit MessageBoxRecorder(platform::MessageBox::Answer answer = platform::MessageBox::Answer::Ok);
-    ~MessageBoxRecorder();
-    QStringList texts;
-    QList<platform::MessageBox::Buttons> buttons;
-    platform::MessageBox::Answer answer;
-};
-
 // Opens (creating with the schema) the notes database at dbPath and runs an
 // SQL script on it, e.g. inserts with explicit keys to build a fixture outline.
 void execSql(const QString &dbPath, const QString &script);
-
-// Builds the real main window and runs its start-up on the current
-// WEXLI_DATA_DIR; fails the test when start-up ends the program. The window
-// is shown (AutoStart is off in a fresh home folder).
-std::unique_ptr<wexli> startProgram();
 
 } // namespace testsupport

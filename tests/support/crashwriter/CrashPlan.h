@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Module1.h"
+#include "core/common/Module1.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -3,11 +3,11 @@
 // file, one acknowledgement line per finished write on stdout, until killed.
 #include "support/crashwriter/CrashPlan.h"
 
-#include "calendar/RemindersFile.h"
-#include "common/SettingsFile.h"
-#include "notes/Queries.h"
-#include "notes/Schema.h"
-#include "platform/Cursor.h"
+#include "core/calendar/RemindersFile.h"
+#include "core/common/SettingsFile.h"
+#include "core/notes/Queries.h"
+#include "core/notes/Schema.h"
+#include "core/platform/Cursor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/common/ReminderTable.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace calendar {
+
+// kal.dat: 372 fixed records of 400 bytes, one per day slot (12 months of 31
+// slots, whatever a month's real length). A record is a little-endian
+// unsigned 16-bit text length followed by that many bytes of Windows-1250
+// text, padded with zero bytes to 400.
+namespace RemindersLayout {
+constexpr int recordSize = 400;
+constexpr int recordCount = 372;
+constexpr int slotsPerMonth = 31;
+constexpr int lengthSize = 2;                         // little-endian, unsigned
+constexpr int maxText = recordSize - lengthSize;      // 398
+constexpr qint64 fileSize = qint64(recordSize) * recordCount; // 148,800
+constexpr int stampLength = 10;                       // yyyy-mm-dd
+constexpr int maxReminderText = maxText - stampLength - 1; // 387
+} // namespace RemindersLayout
+
+// What a load found.
+struct LoadSummary {
+    int loaded = 0;     // records that held a reminder
+    int unreadable = 0; // records missing, cut short or with a length over 398
+};
+
+// The reminders file, held open from the load to the end of the run. Every
+// write goes to one record and is flushed before it returns; the file is
+// never truncated or written as a whole except when it is created.
+class RemindersFile final {
+public:
+    // Record number of a day slot: 31 x (month - 1) + day, 1..372.
+    static constexpr int recordNumber(int month, int day)
+    {
+        return RemindersLayout::slotsPerMonth * (month - 1) + day;
+    }
+    static constexpr qint64 recordOffset(int record) { return qint64(record - 1) * RemindersLayout::recordSize; }
+    // The slot of a record number.
+    static constexpr int monthOf(int record) { return (record - 1) / RemindersLayout::slotsPerMonth + 1; }
+    static constexpr int dayOf(int record) { return (record - 1) % RemindersLayout::slotsPerMonth + 1; }
+
+    // The 400 bytes of a record holding text (cut to 398 characters);
+    // characters the code page cannot hold are written as '?'.
+    static QByteArray encodeRecord(const QString &text);
+    // The 400 bytes of a cleared day: length 398, then 398 zero bytes.
+    static QByteArray clearedRecord();
+    // Decodes the record at index (0-based) of bytes. False when the record
+    // cannot be read; text is then empty. A text starting with two zero
+    // characters (the cleared form) reads as empty.
+    static bool decodeRecord(const QByteArray &bytes, int index, QString *text);
+    // Puts every record of a whole file's bytes into its cell; records the
+    // bytes do not hold whole count as empty. Never fails.
+    static LoadSummary load(const QByteArray &bytes, common::ReminderTable &table);
+
+    // Closes, then opens the file at path and fills table from it. A missing
+    // file is created owner-only with 372 empty records. A file that cannot be
+    // opened for writing is still read. existed tells whether it was there.
+    LoadSummary open(const QString &path, common::ReminderTable &table, bool *existed = nullptr);
+    void close() { m_file.close(); }
+    bool isOpen() const { return m_file.isOpen(); }
+    bool isWritable() const { return m_file.isOpen() && m_file.isWritable(); }
+    QString path() const { return m_file.fileName(); }
+
+    // Writes text into one record (an empty text gives length 0).
+    bool writeRecord(int record, const QString &text);
+    // Writes the cleared form into one record.
+    bool clearRecord(int record);
+
+private:
+    bool writeBytes(int record, const QByteArray &bytes);
+    QFile m_file;
+};
+
+} // namespace calendar

@@ -1,0 +1,317 @@
+#include "gui/app/wexli.h"
+
+#include "gui/alerts/info1.h"
+#include "gui/calendar/Form1.h"
+#include "core/common/Module1.h"
+#include "gui/platform/RichTextView.h"
+#include "gui/platform/Screens.h"
+#include "gui/platform/Twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+using platform::Twips::place;
+using platform::winColor;
+
+namespace {
+
+// Colours of the window design, as Windows colour values (0x00BBGGRR).
+constexpr quint32 windowBack = 0x0080C0FF;
+constexpr quint32 windowFore = 0x00800000;
+constexpr quint32 listBack = 0x00FFFFC0;
+constexpr quint32 buttonBack = 0x00C0C0FF;
+constexpr quint32 headingFore = 0x00800080;
+
+void paint(QWidget *w, quint32 back, quint32 fore, QPalette::ColorRole backRole = QPalette::Base)
+{
+    QPalette p = w->palette();
+    p.setColor(backRole, winColor(back));
+    p.setColor(QPalette::Text, winColor(fore));
+    p.setColor(QPalette::WindowText, winColor(fore));
+    p.setColor(QPalette::ButtonText, winColor(fore));
+    w->setPalette(p);
+    w->setAutoFillBackground(backRole == QPalette::Window);
+}
+
+template <typename T>
+T *named(T *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QString indexed(const char *name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+} // namespace
+
+wexli::wexli(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("wexli"));
+    setWindowTitle(QStringLiteral("wexli"));
+    createControls();
+    connectControls();
+}
+
+wexli::~wexli()
+{
+    destroyPopup();
+}
+
+void wexli::createControls()
+{
+    paint(this, windowBack, windowFore, QPalette::Window);
+    resize(platform::Twips::toPixelsX(7635), platform::Twips::toPixelsY(8340));
+
+    const int labelLeft[4] = {0, 40, 2700, 5200};
+    const char *labelText[4] = {"", "tematy główne", "tematy podrzędne", "opis"};
+    const int listLeft[4] = {0, 20, 2640, 5160};
+    const int listHeight[4] = {0, 3180, 3180, 4155};
+    const int textTop[4] = {0, 3400, 3400, 4440};
+    const int buttonLeft[4][3] = {{}, {20, 945, 1785}, {2625, 3465, 4305}, {5145, 5985, 6825}};
+    const int buttonTop[4] = {0, 3750, 3750, 4800};
+
+    // The note frame and text come first so that they lie under the lists.
+    Label = named(new QLabel(this), QStringLiteral("Label"));
+    Label->setFrameShape(QFrame::Box);
+    paint(Label, listBack, windowFore, QPalette::Window);
+    place(Label, 15, 5160, 7575, 3120);
+
+    teksty = named(new platform::RichTextView(this), QStringLiteral("teksty"));
+    teksty->setFrameShape(QFrame::NoFrame);
+    paint(teksty, listBack, 0x005A0054);
+    place(teksty, 240, 5280, 7185, 2985);
+
+    for (int i = 1; i <= 3; ++i) {
+        Label1[i] = named(new QLabel(QString::fromUtf8(labelText[i]), this), indexed("Label1", i));
+        paint(Label1[i], windowBack, headingFore, QPalette::NoRole);
+        place(Label1[i], labelLeft[i], 0, 1995, 255);
+
+        List[i] = named(new QListWidget(this), indexed("List", i));
+        paint(List[i], listBack, windowFore);
+        place(List[i], listLeft[i], 200, 2415, listHeight[i]);
+
+        Text[i] = named(new QLineEdit(this), indexed("Text", i));
+        paint(Text[i], listBack, windowFore);
+        place(Text[i], listLeft[i], textTop[i], 2415, 285);
+
+        dodaj[i] = named(new QPushButton(QStringLiteral("dodaj"), this), indexed("dodaj", i));
+        zmien[i] = named(new QPushButton(QString::fromUtf8("zmień"), this), indexed("zmien", i));
+        usun[i] = named(new QPushButton(QString::fromUtf8("usuń"), this), indexed("usun", i));
+        QPushButton *row[3] = {dodaj[i], zmien[i], usun[i]};
+        for (int b = 0; b < 3; ++b) {
+            paint(row[b], buttonBack, windowFore, QPalette::Button);
+            place(row[b], buttonLeft[i][b], buttonTop[i], 750, 255);
+        }
+    }
+
+    auto button = [this](const char *name, const QString &caption, int l, int t, int w, int h) {
+        auto *b = named(new QPushButton(caption, this), QLatin1String(name));
+        paint(b, buttonBack, windowFore, QPalette::Button);
+        place(b, l, t, w, h);
+        return b;
+    };
+    zapisztekst[0] = button("zapisztekst(0)", QStringLiteral("zapisz tekst"), 20, 4080, 1170, 255);
+    zapisztekst[1] = button("zapisztekst(1)", QString::fromUtf8("usuń tekst"), 1365, 4080, 1170, 255);
+    linki = button("linki", QString::fromUtf8("spacje  zastąp"), 2625, 4095, 1170, 255);
+    Przypom = button("Przypom", QStringLiteral("przypomnienia"), 3885, 4095, 1170, 255);
+    SzukajOpis = button("SzukajOpis", QStringLiteral("szukaj opis >>"), 20, 4440, 1380, 275);
+    SzukajTekst = button("SzukajTekst", QStringLiteral("szukaj tekst >>"), 20, 4800, 1380, 275);
+
+    Text2 = named(new QLineEdit(this), QStringLiteral("Text2"));
+    paint(Text2, listBack, windowFore);
+    place(Text2, 1440, 4440, 3615, 285);
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
+    paint(Text1, listBack, windowFore);
+    place(Text1, 1440, 4800, 3615, 285);
+
+    Auto = named(new QPushButton(QStringLiteral("AutoStart"), this), QStringLiteral("Auto"));
+    paint(Auto, windowBack, windowFore, QPalette::Button);
+    place(Auto, 6200, 0, 960, 225);
+    jezyk = named(new QCheckBox(this), QStringLiteral("jezyk"));
+    jezyk->setChecked(true);
+    paint(jezyk, windowBack, windowFore, QPalette::Button);
+    place(jezyk, 7245, 0, 300, 200);
+
+    AutoA = named(new QFrame(this), QStringLiteral("AutoA"));
+    AutoA->setFrameShape(QFrame::Box);
+    paint(AutoA, windowBack, windowFore, QPalette::Window);
+    place(AutoA, 5460, 315, 1905, 855);
+    CheckA = named(new QCheckBox(QStringLiteral("AutoStart"), AutoA), QStringLiteral("CheckA"));
+    paint(CheckA, windowBack, headingFore, QPalette::Button);
+    place(CheckA, 105, 105, 1020, 255);
+    okA = named(new QPushButton(QStringLiteral("OK"), AutoA), QStringLiteral("okA"));
+    place(okA, 1155, 105, 540, 225);
+    Skrot = named(new QPushButton(QString::fromUtf8("skrót"), AutoA), QStringLiteral("Skrot"));
+    place(Skrot, 105, 420, 750, 225);
+    zamA = named(new QPushButton(QStringLiteral("zamknij"), AutoA), QStringLiteral("zamA"));
+    place(zamA, 945, 420, 750, 225);
+    AutoA->hide();
+
+    menu = named(new QMenu(this), QStringLiteral("menu"));
+    mnuRestore = menu->addAction(QString::fromUtf8("Pokaż"));
+    mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
+    menu->addSeparator()->setObjectName(QStringLiteral("mnulin1"));
+    mnuUkryj = menu->addAction(QStringLiteral("Ukryj"));
+    mnuUkryj->setObjectName(QStringLiteral("mnuUkryj"));
+    menu->addSeparator()->setObjectName(QStringLiteral("mnuLin2"));
+    mnuExit = menu->addAction(QString::fromUtf8("Zakończ"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+}
+
+void wexli::connectControls()
+{
+    for (int i = 1; i <= 3; ++i) {
+        connect(List[i], &QListWidget::currentRowChanged, this, [this, i](int) {
+            if (!m_inSelection)
+                List_Click(i);
+        });
+        List[i]->installEventFilter(this);
+        connect(dodaj[i], &QPushButton::clicked, this, [this, i] { dodaj_Click(i); });
+        connect(zmien[i], &QPushButton::clicked, this, [this, i] { zmien_Click(i); });
+        connect(usun[i], &QPushButton::clicked, this, [this, i] { usun_Click(i); });
+    }
+    for (int i = 0; i <= 1; ++i)
+        connect(zapisztekst[i], &QPushButton::clicked, this, [this, i] { zapisztekst_Click(i); });
+    connect(linki, &QPushButton::clicked, this, &wexli::linki_Click);
+    connect(Przypom, &QPushButton::clicked, this, &wexli::Przypom_Click);
+    connect(SzukajOpis, &QPushButton::clicked, this, &wexli::SzukajOpis_Click);
+    connect(SzukajTekst, &QPushButton::clicked, this, &wexli::SzukajTekst_Click);
+    // Enter in a search box runs its search; leaving the box ends a search.
+    connect(Text2, &QLineEdit::returnPressed, this, &wexli::SzukajOpis_Click);
+    connect(Text1, &QLineEdit::returnPressed, this, &wexli::SzukajTekst_Click);
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+    connect(Auto, &QPushButton::clicked, this, &wexli::Auto_Click);
+    connect(jezyk, &QCheckBox::clicked, this, &wexli::jezyk_Click);
+    connect(CheckA, &QCheckBox::clicked, this, &wexli::CheckA_Click);
+    connect(okA, &QPushButton::clicked, this, &wexli::okA_Click);
+    connect(Skrot, &QPushButton::clicked, this, &wexli::Skrot_Click);
+    connect(zamA, &QPushButton::clicked, this, &wexli::zamA_Click);
+    connect(mnuRestore, &QAction::triggered, this, &wexli::mnuRestore_Click);
+    connect(mnuUkryj, &QAction::triggered, this, &wexli::mnuUkryj_Click);
+    connect(mnuExit, &QAction::triggered, this, &wexli::mnuExit_Click);
+}
+
+bool wexli::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        for (int i = 1; i <= 3; ++i)
+            if (watched == List[i] && List_KeyDown(i, static_cast<QKeyEvent *>(event)->key()))
+                return true;
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == Text1)
+            Text1_LostFocus();
+        else if (watched == Text2)
+            Text2_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool wexli::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    const bool handled = QWidget::event(event);
+    // The resize of start-up arrives while the window is still hidden; lay
+    // it out again once it is shown so that the first note text appears.
+    if (event->type() == QEvent::Show)
+        Form_Resize();
+    return handled;
+}
+
+void wexli::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void wexli::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+QString wexli::databasePath() const
+{
+    return QDir(m_dataFolder).filePath(QStringLiteral("wexli.db"));
+}
+
+Form1 *wexli::form1()
+{
+    if (!m_form1) {
+        m_form1 = new Form1(this);
+        connect(m_form1, &Form1::reminderDue, this, &wexli::showReminder);
+    }
+    return m_form1;
+}
+
+void wexli::showReminder(const QString &text)
+{
+    info1 *p = popup();
+    if (p->isUnloaded()) {
+        // Closed moments ago and not yet deleted: a fresh window takes over.
+        destroyPopup();
+        p = popup();
+    }
+    const Module1::Settings &s = Module1::settings;
+    p->showReminder(text, QPoint(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop)),
+                    s.popupOnTop);
+}
+
+void wexli::Przypom_Click()
+{
+    Form1 *calendar = form1();
+    Module1::Settings &s = Module1::settings;
+    if (calendar->isVisible()) {
+        s.calendarLeft = platform::Twips::fromPixelsX(calendar->pos().x());
+        s.calendarTop = platform::Twips::fromPixelsY(calendar->pos().y());
+        calendar->hide();
+    } else {
+        const QPoint stored(platform::Twips::toPixelsX(s.calendarLeft), platform::Twips::toPixelsY(s.calendarTop));
+        calendar->move(platform::onNearestScreen(stored, calendar->frameGeometry().size()));
+        calendar->show();
+        calendar->Wyswietl_Timer();
+    }
+    focusTeksty();
+}
+
+info1 *wexli::popup(bool create)
+{
+    if (!m_popup && create) {
+        m_popup = new info1();
+        connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
+    }
+    return m_popup;
+}
+
+void wexli::destroyPopup()
+{
+    delete m_popup;
+    m_popup = nullptr;
+}
+
+void wexli::focusTeksty()
+{
+    if (teksty->isVisible())
+        teksty->setFocus();
+}

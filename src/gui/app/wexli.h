@@ -1,0 +1,228 @@
+#pragma once
+
+#include "core/common/SettingsFile.h"
+#include "core/platform/Cursor.h"
+#include "core/platform/Database.h"
+#include "core/platform/SingleInstance.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace platform {
+class RichTextView;
+}
+class Form1;
+class info1;
+
+// The main window: the three outline lists over the note text. Handlers are
+// defined in the folder of the subsystem they belong to (notes/, app/).
+class wexli final : public QWidget {
+    Q_OBJECT
+public:
+    explicit wexli(QWidget *parent = nullptr);
+    ~wexli() override;
+
+    // Start-up. False when the program is to end at once (a second
+    // instance, or a start-up failure already reported).
+    bool Form_Load();
+
+    // Controls. Arrays are indexed as the window's design numbers them
+    // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
+    // level arrays is unused.
+    std::array<QLabel *, 4> Label1{};
+    QPushButton *Auto = nullptr;
+    QCheckBox *jezyk = nullptr;
+    QFrame *AutoA = nullptr;
+    QCheckBox *CheckA = nullptr;
+    QPushButton *okA = nullptr;
+    QPushButton *Skrot = nullptr;
+    QPushButton *zamA = nullptr;
+    std::array<QListWidget *, 4> List{};
+    std::array<QLineEdit *, 4> Text{};
+    std::array<QPushButton *, 4> dodaj{};
+    std::array<QPushButton *, 4> zmien{};
+    std::array<QPushButton *, 4> usun{};
+    std::array<QPushButton *, 2> zapisztekst{};
+    QPushButton *linki = nullptr;
+    QPushButton *Przypom = nullptr;
+    QPushButton *SzukajOpis = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QPushButton *SzukajTekst = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLabel *Label = nullptr;
+    platform::RichTextView *teksty = nullptr;
+    QMenu *menu = nullptr;
+    QAction *mnuRestore = nullptr;
+    QAction *mnuUkryj = nullptr;
+    QAction *mnuExit = nullptr;
+
+    // The two database cursors over the notes database.
+    platform::Cursor notka;
+    platform::Cursor notka2;
+
+    // Main-window state.
+    qint32 currentMainId = 0;
+    qint32 currentSecondaryId = 0;
+    qint32 currentDescriptionId = 0;
+    bool autoSelectDescription = true;
+    bool exitRequested = false;
+    bool textSearchContinues = false;
+    bool descriptionSearchContinues = false;
+    QString searchText;
+
+    // The calendar window, created hidden at start-up; the pop-up, created
+    // when first referred to.
+    Form1 *form1();
+    info1 *popup(bool create = true);
+    void destroyPopup();
+    void showReminder(const QString &text);
+
+    QString dataFolder() const { return m_dataFolder; }
+    QString databasePath() const;
+    platform::Database *database() const { return m_db.get(); }
+
+    // --- Start-up and shutdown (app/Startup.cpp) ---
+    void Form_Activate();
+    void Form_Unload(bool &cancel);
+    // Takes positions and writes the settings, removes the tray icon, ends.
+    void exitProgram();
+    void dodaj0();
+    // Row writers shared by the adds and the seeding (notes/Adding.cpp).
+    void writeMainRow(const QString &name);
+    void writeSecondaryRow(qint32 mainId, const QString &name);
+    void writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text);
+
+    // --- Outline navigation, note text, adding, renaming, deleting (notes/) ---
+    void List_Click(int index);
+    // True when the key was handled here.
+    bool List_KeyDown(int index, int key);
+    // Selects an entry from code; runs the level's handling exactly once.
+    void setListIndex(int index, int position);
+    int listIndex(int index) const;
+    void zapisztekst_Click(int index);
+    void dodaj_Click(int index);
+    void zmien_Click(int index);
+    void usun_Click(int index);
+
+    // --- Search and links (notes/) ---
+    void SzukajOpis_Click();
+    void SzukajTekst_Click();
+    void Text1_LostFocus();
+    void Text2_LostFocus();
+    void wybieraj();
+    void zaznacz();
+    void linki_Click();
+
+    // --- Shell: layout, tray, language, autostart (app/) ---
+    void Form_Resize();
+    // Whether the desktop offers a system tray to hide into.
+    bool trayAvailable() const;
+    void minimize_to_tray();
+    void removeTrayIcon();
+    void mnuRestore_Click();
+    void mnuUkryj_Click();
+    void mnuExit_Click();
+    void tekstyAnPol();
+    void jezyk_Click();
+    void Auto_Click();
+    void CheckA_Click();
+    void okA_Click();
+    void Skrot_Click();
+    void zamA_Click();
+
+    // --- Calendar (calendar/) ---
+    void Przypom_Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    bool openNotes();
+    void fillMainList();
+    void focusTeksty();
+
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    std::unique_ptr<platform::Database> m_db;
+    common::SettingsFile m_settingsFile;
+    QString m_dataFolder;
+    // Owned as a child window.
+    Form1 *m_form1 = nullptr;
+    info1 *m_popup = nullptr;
+
+    // Shell state (app/).
+    QSystemTrayIcon *m_tray = nullptr;
+    bool m_ending = false;
+    bool m_shellReady = false;
+    // Whether the window lives in a tray (no taskbar entry, hides) or,
+    // with no tray to hide into, minimises and keeps its taskbar entry.
+    bool m_trayMode = false;
+    QTimer *m_trayWatch = nullptr;
+    QSize m_laidOutFrame;
+    void ensureShell();
+    void checkTray();
+    void applyTrayMode(bool tray);
+    void showFromTray();
+    void onShellEvent(QEvent *event);
+    void setAccessibleNames(bool polish);
+    // Once the captions have been written, a pop-up shown later takes them too.
+    bool m_captionsWritten = false;
+    void popupTexts(info1 *popup);
+    void arrangeTabOrder();
+
+    // Outline state (notes/).
+    bool m_inSelection = false;
+    // The description whose note text teksty shows; a save writes only there.
+    qint32 m_shownDescriptionId = 0;
+    // The query whose rows the running cascade has just read into a list.
+    QString m_handedOver;
+    // Sets notka to the query and runs it, unless the cascade hands its rows over.
+    void openRows(const QString &query);
+    void selectMain();
+    void selectSecondary();
+    void selectDescription();
+    // Refills List(index) from the rows of notka, reading column nameColumn.
+    void fillList(int index, int nameColumn);
+    void appendToList(int index, const QString &name);
+    void removeFromList(int index, int position);
+    void setEntryText(int index, const QString &name);
+    void addMain(const QString &name);
+    void addSecondary(const QString &name);
+    void addDescription(const QString &name);
+    void emptyNameEnding(int index);
+    void deleteMain();
+    void deleteSecondary();
+    void deleteDescription();
+    // Deletes the one row of a key through notka; a failure is skipped.
+    void deleteRowOf(const QString &query, qint32 key);
+
+    // Search and link state (notes/).
+    enum class SearchKind { None, Descriptions, Texts };
+    // The search and term whose result notka2 holds. Continuing needs both
+    // to be the step's own; after another search, a deletion or a new term
+    // the step starts as a new search.
+    SearchKind m_searchResultKind = SearchKind::None;
+    QString m_searchResultTerm;
+    void searchStep(SearchKind kind);
+    void searchOnce(SearchKind kind);
+    // Position from 0 of the row with key in query's rows; 0 when none has it.
+    int walkTo(const QString &query, qint64 key);
+};

@@ -1,0 +1,147 @@
+#include "gui/calendar/Form1.h"
+
+#include "gui/calendar/ReminderEdit.h"
+#include "core/common/DateText.h"
+#include "core/common/Module1.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/DayGrid.h"
+#include "gui/platform/MessageBox.h"
+
+#include <QLabel>
+#include <QLocale>
+
+using common::ReminderTable;
+using namespace calendar::RemindersLayout;
+
+namespace {
+const QString mark = QStringLiteral("X");
+const QString flagOn = QStringLiteral("1");
+const QString flagOff = QStringLiteral("0");
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+void Form1::wstaw(QString &cel, const QString &co, int gdzie)
+{
+    const qsizetype rest = cel.size() + 1 - gdzie;
+    if (rest < 0 || gdzie < 1)
+        return;
+    cel = cel.left(gdzie - 1) + co + cel.right(rest);
+}
+
+void Form1::usun(QString &cel, int ile, int gdzie)
+{
+    if (gdzie < 1 || ile < 0)
+        return;
+    cel = cel.left(gdzie - 1) + cel.mid(qsizetype(gdzie) - 1 + ile);
+}
+
+void Form1::FillDayList()
+{
+    const int n = currentDate.daysInMonth();
+    grid1->setTextMatrix(0, 1, QLocale::system().standaloneMonthName(currentDate.month()));
+    grid1->setRows(n + 1);
+    const int m = currentDate.month();
+    const int s = currentDate.day();
+    for (int i = 1; i <= n; ++i) {
+        const QString &c = Module1::ReminderTable.cell(m, i);
+        grid1->setTextMatrix(i, 0, QString::number(i));
+        grid1->setTextMatrix(i, 1, ReminderTable::dateStamp(c));
+        grid1->setTextMatrix(i, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
+    }
+    grid1->setRow(s);
+    grid1->SetFocus();
+}
+
+void Form1::grid1_SelChange()
+{
+    // The row is the day of the shown month; set on the date itself, never
+    // through its text (a two-digit year would read back as another century).
+    const QDate picked(currentDate.year(), currentDate.month(), grid1->Row());
+    if (grid1->Row() >= 1 && picked.isValid())
+        SetNewDate(picked);
+    Labeldat->setText(common::shortDate(currentDate));
+    Wyswietl_Timer();
+    SetNewDate(currentDate);
+    zmiana();
+}
+
+void Form1::grid1_DblClick()
+{
+    const int month = currentDate.month();
+    const int day = currentDate.day();
+    const int row = grid1->Row();
+    QString flag;
+    if (grid1->TextMatrix(row, 1).isEmpty() || !grid1->TextMatrix(row, 2).isEmpty()) {
+        grid1->setTextMatrix(row, 2, QString());
+        flag = flagOff;
+    } else {
+        grid1->setTextMatrix(row, 2, mark);
+        flag = flagOn;
+    }
+    QString c = Module1::ReminderTable.cell(month, day);
+    usun(c, 1, 11);
+    wstaw(c, flag, 11);
+    Module1::ReminderTable.cell(month, day) = c;
+    writeRecord(calendar::RemindersFile::recordNumber(month, day), c, false);
+}
+
+void Form1::Command1_Click()
+{
+    const int month = currentDate.month();
+    const int day = currentDate.day();
+    // The stamp carries today's year, whatever year the calendar shows.
+    const QString stamp = QStringLiteral("%1-%2-%3")
+                              .arg(platform::Clock::today().year(), 4, 10, QLatin1Char('0'))
+                              .arg(twoDigits(month), twoDigits(day));
+    QString s;
+    if (!TextKal->toPlainText().isEmpty()) {
+        s = stamp + flagOn + reminderText();
+        grid1->setTextMatrix(grid1->Row(), 2, mark);
+    }
+    s = s.left(maxText);
+    Module1::alertShown = true;
+    Module1::ReminderTable.cell(month, day) = s;
+    setReminderText(s.mid(11));
+    writeRecord(calendar::RemindersFile::recordNumber(month, day), s, s.isEmpty());
+    grid1->setRow(day);
+    grid1->setCol(1);
+    grid1->setText(s.left(stampLength));
+    grid1->SetFocus();
+    grid1->setFixedRows(1);
+}
+
+void Form1::Command3_Click()
+{
+    setReminderText(QString());
+    Command1_Click();
+    grid1->setTextMatrix(grid1->Row(), 2, QString());
+}
+
+void Form1::Command4_Click()
+{
+    const QString question = Module1::settings.language == 1 ? QStringLiteral("wcześniejsze dane będą usunięte.")
+                                                             : QStringLiteral("earlier datas will be removed.");
+    const auto answer = platform::MessageBox::show(this, question, platform::MessageBox::Buttons::OkCancel);
+    const int month = currentDate.month();
+    const int day = currentDate.day();
+    if (answer == platform::MessageBox::Answer::Ok) {
+        const int selected = calendar::RemindersFile::recordNumber(month, day);
+        for (int r = 1; r < selected; ++r) {
+            // The first record that does not reach the file ends the purge.
+            if (!writeRecord(r, QString(), true))
+                return;
+            Module1::ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r))
+                .clear();
+        }
+        for (int row = 1; row < day; ++row) {
+            grid1->setTextMatrix(row, 1, QString());
+            grid1->setTextMatrix(row, 2, QString());
+        }
+    }
+    grid1->setRow(day);
+    grid1->SetFocus();
+}

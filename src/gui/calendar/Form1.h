@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/calendar/RemindersFile.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTimer;
+class QPlainTextEdit;
+
+namespace platform {
+class DayGrid;
+}
+class MonthPicture;
+class ImageButton;
+
+// The reminders calendar: the month picture, the day list and the editor of
+// the selected day's reminder. Created hidden at start-up; only shown and
+// hidden afterwards. It also owns the one-second alert timer.
+class Form1 final : public QWidget {
+    Q_OBJECT
+public:
+    // A child window of parent (the main window), which owns it.
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Controls.
+    platform::DayGrid *grid1 = nullptr;
+    QWidget *Impkl = nullptr;
+    QWidget *Imokl = nullptr;
+    QWidget *Imnkl = nullptr;
+    MonthPicture *picMonth = nullptr;
+    QLabel *LabelData = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QLabel *Labeldat = nullptr;
+    QLabel *Label2 = nullptr;
+    QPlainTextEdit *TextKal = nullptr;
+    QTimer *Timer2 = nullptr;
+
+    // The calendar's current (selected) date.
+    QDate currentDate;
+    qint16 cellWidth = 0;
+    qint16 cellHeight = 0;
+
+    // Reminders file and table (calendar/).
+    void ladowanie_wydarzen();
+    // The open kal.dat, shared by every writer.
+    calendar::RemindersFile remindersFile;
+    // Calendar window (calendar/).
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_Unload(bool &cancel);
+    void Wyswietl_Timer();
+    // Month picture (calendar/).
+    void SetNewDate(const QDate &newDate);
+    void zmiana();
+    void Impkl_Click();
+    void Imokl_Click();
+    void Imnkl_Click();
+    // Draws the whole month again.
+    void picMonth_Paint();
+    void DrawSelectionBox(bool bSelected);
+    void GetDate(const QDate &userdate);
+    void picMonth_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+    void picMonth_Click();
+    void picMonth_KeyDown(QKeyEvent *event);
+    // Day list and editor (calendar/).
+    void FillDayList();
+    void grid1_SelChange();
+    void grid1_DblClick();
+    void Command1_Click();
+    void Command3_Click();
+    void Command4_Click();
+    // Inserts co into cel before the 1-based position gdzie.
+    static void wstaw(QString &cel, const QString &co, int gdzie);
+    // Removes ile characters of cel from the 1-based position gdzie.
+    static void usun(QString &cel, int ile, int gdzie);
+    // TextKal's text as stored (CR LF line breaks), and back.
+    QString reminderText() const;
+    void setReminderText(const QString &text);
+
+    // Alert check (alerts/).
+    void Timer2_Timer();
+    QString todayYear;
+    QString todayMonth;
+    QString todayDay;
+    QString todayStamp;
+    // The day has changed and the calendar is still to go to today. It
+    // waits while TextKal holds typing not yet saved for heldDay, and stays
+    // where the user takes it when they pick another day first.
+    bool calendarBehind = false;
+    QDate heldDay;
+
+signals:
+    // Today's reminder is due and no alert has been shown yet today.
+    void reminderDue(const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void nameControls();
+    void computeCells();
+    // Writes one record; tells the user when it did not reach the file.
+    bool writeRecord(int record, const QString &content, bool cleared);
+};

@@ -1,0 +1,131 @@
+#include "gui/app/wexli.h"
+
+#include "core/common/DateText.h"
+#include "core/notes/Outline.h"
+#include "core/notes/Queries.h"
+#include "gui/platform/MessageBox.h"
+#include "gui/platform/RichTextView.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace notes;
+
+// Adds an entry named by Text(index) under the current parent, with a child
+// at each level below, and selects the new entries.
+void wexli::dodaj_Click(int index)
+{
+    if (index < 1 || index > 3)
+        return;
+    const QString name = trimBlanks(Text[index]->text());
+    setEntryText(index, name);
+    if (name.isEmpty()) {
+        emptyNameEnding(index);
+        return;
+    }
+    try {
+        if (index == 1)
+            addMain(name);
+        else if (index == 2)
+            addSecondary(name);
+        else
+            addDescription(name);
+    } catch (const platform::DbError &e) {
+        // The main level tells what went wrong; the lower levels end quietly.
+        if (index == 1)
+            platform::MessageBox::show(this, e.message());
+        else
+            emptyNameEnding(index);
+        return;
+    }
+    List[index]->setFocus();
+}
+
+void wexli::emptyNameEnding(int index)
+{
+    if (Text[index]->text().isEmpty())
+        platform::MessageBox::show(this, emptyNameMessage());
+    Text[index]->setFocus();
+}
+
+// Writes one row through notka's query for the level: the main subjects,
+// or the parent's joined rows, which store into the first-named table.
+void wexli::writeMainRow(const QString &name)
+{
+    notka.setRecordSource(Query::mainSubjects);
+    notka.refresh();
+    notka.addNew();
+    notka.setField(QStringLiteral("nazwa1"), name);
+    notka.update();
+}
+
+void wexli::writeSecondaryRow(qint32 mainId, const QString &name)
+{
+    notka.setRecordSource(Query::withKey(Query::secondaryJoined, mainId));
+    notka.refresh();
+    notka.addNew();
+    notka.setField(QStringLiteral("IdentyfikatorListy1"), mainId);
+    notka.setField(QStringLiteral("nazwa2"), name);
+    notka.update();
+}
+
+void wexli::writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text)
+{
+    notka.setRecordSource(Query::withKey(Query::descriptionsJoined, secondaryId));
+    notka.refresh();
+    notka.addNew();
+    notka.setField(QStringLiteral("IdentyfikatorListy2"), secondaryId);
+    notka.setField(QStringLiteral("nazwa3"), name);
+    notka.setField(QStringLiteral("Tekst"), text);
+    notka.update();
+}
+
+void wexli::addMain(const QString &name)
+{
+    writeMainRow(name);
+    appendToList(1, name);
+    // The newest main subject is the last row in key order.
+    notka.moveFirst();
+    notka.move(List[1]->count() - 1);
+    currentMainId = notka.field(0).toInt();
+
+    writeSecondaryRow(currentMainId, name + QLatin1Char('2'));
+    currentSecondaryId = notka.field(0).toInt();
+
+    writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
+
+    teksty->setText(common::dateStamp());
+    setListIndex(1, List[1]->count() - 1);
+    setListIndex(2, List[2]->count() - 1);
+    setListIndex(3, List[3]->count() - 1);
+    setEntryText(2, name + QLatin1Char('2'));
+    setEntryText(3, name + QLatin1Char('3'));
+}
+
+void wexli::addSecondary(const QString &name)
+{
+    teksty->setText(QString());
+    writeSecondaryRow(currentMainId, name);
+    appendToList(2, name);
+    currentSecondaryId = notka.field(0).toInt();
+
+    writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
+
+    setEntryText(3, name + QLatin1Char('3'));
+    teksty->setText(common::dateStamp());
+    setListIndex(2, List[2]->count() - 1);
+    setListIndex(3, List[3]->count() - 1);
+}
+
+void wexli::addDescription(const QString &name)
+{
+    teksty->setText(QString());
+    writeDescriptionRow(currentSecondaryId, name, common::dateStamp());
+    appendToList(3, name);
+
+    setListIndex(3, List[3]->count() - 1);
+    teksty->setText(common::dateStamp());
+    teksty->colorAll(noteTextColor);
+    zapisztekst_Click(0);
+    teksty->setSelStart(teksty->length() + 1);
+}

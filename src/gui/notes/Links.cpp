@@ -1,0 +1,170 @@
+#include "gui/notes/Links.h"
+
+#include "gui/app/wexli.h"
+#include "core/notes/LinkDetector.h"
+#include "gui/platform/RichTextView.h"
+#include "gui/platform/UrlOpener.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+bool openable(const notes::LinkSpan &span)
+{
+    return span.length <= notes::maxLinkLength;
+}
+
+// Underlines the addresses of each paragraph. The underline lies over the
+// text's own formats, so the note keeps its colours and the search marks.
+class LinkHighlighter final : public QSyntaxHighlighter {
+public:
+    explicit LinkHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat link;
+        link.setFontUnderline(true);
+        for (const notes::LinkSpan &span : notes::findLinks(text))
+            if (openable(span))
+                setFormat(int(span.start), int(span.length), link);
+    }
+};
+
+// The link handling of the note text box: the link look, the pointing hand
+// over an address and the double click that opens it. Every event is passed
+// on, so the box still selects the word that was double-clicked.
+class LinkHook final : public QObject {
+public:
+    explicit LinkHook(platform::RichTextView *text)
+        : m_text(text), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
+          m_tracking(m_viewport->hasMouseTracking())
+    {
+        m_highlighter = new LinkHighlighter(text->document());
+        m_viewport->setMouseTracking(true);
+        m_viewport->installEventFilter(this);
+        // The document dies with the box and takes the highlighter with it.
+        connect(text, &QObject::destroyed, this, [this] {
+            m_textGone = true;
+            delete this;
+        });
+    }
+
+    ~LinkHook() override
+    {
+        if (m_textGone)
+            return;
+        if (m_viewport) {
+            m_viewport->removeEventFilter(this);
+            m_viewport->setMouseTracking(m_tracking);
+            m_viewport->setCursor(m_cursor);
+        }
+        delete m_highlighter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_viewport || !m_text)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const QString address = addressAt(mouse->position());
+                if (!address.isEmpty())
+                    platform::UrlOpener::open(notes::linkTarget(address));
+            }
+        } else if (event->type() == QEvent::MouseMove) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool overLink = !addressAt(mouse->position()).isEmpty();
+            m_viewport->setCursor(overLink ? QCursor(Qt::PointingHandCursor) : m_cursor);
+        }
+        return false;
+    }
+
+private:
+    // The openable address under a point of the viewport, or an empty text.
+    QString addressAt(QPointF point) const
+    {
+        QTextDocument *doc = m_text->document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const QPointF docPoint =
+            point + QPointF(m_text->horizontalScrollBar()->value(), m_text->verticalScrollBar()->value());
+        const int hit = layout->hitTest(docPoint, Qt::FuzzyHit);
+        if (hit < 0)
+            return {};
+        const QTextBlock block = doc->findBlock(hit);
+        const QTextLayout *textLayout = block.layout();
+        if (!block.isValid() || !textLayout)
+            return {};
+        const QPointF local = docPoint - layout->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < textLayout->lineCount(); ++i) {
+            const QTextLine line = textLayout->lineAt(i);
+            if (local.y() < line.y() || local.y() >= line.y() + line.height())
+                continue;
+            // Only a point over the characters themselves, not the empty
+            // part of the line after them.
+            if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth())
+                return {};
+            const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+            const QString text = block.text();
+            for (const notes::LinkSpan &span : notes::findLinks(text))
+                if (position >= span.start && position < span.start + span.length)
+                    return openable(span) ? text.mid(span.start, span.length) : QString();
+            return {};
+        }
+        return {};
+    }
+
+    QPointer<platform::RichTextView> m_text;
+    QPointer<QWidget> m_viewport;
+    QPointer<LinkHighlighter> m_highlighter;
+    QCursor m_cursor;
+    bool m_tracking = false;
+    bool m_textGone = false;
+};
+
+// Installed or not is told by this pointer alone.
+QPointer<LinkHook> installedHook;
+
+} // namespace
+
+namespace Module1 {
+
+void HookLinks(platform::RichTextView *text, QWidget *)
+{
+    if (installedHook || !text)
+        return;
+    installedHook = new LinkHook(text);
+}
+
+void UnhookLinks()
+{
+    delete installedHook.data();
+}
+
+} // namespace Module1
+
+void wexli::linki_Click()
+{
+    const QString selected = teksty->selText();
+    QString converted = selected;
+    converted.replace(QLatin1Char(' '), QLatin1String("%20"));
+    QString all = teksty->text();
+    // An empty selection changes no character, but the text is still set anew.
+    if (!selected.isEmpty())
+        all.replace(selected, converted, Qt::CaseSensitive);
+    // The box would give the new text the format at the caret, a search
+    // mark perhaps; the text is to come back in its plain colour.
+    teksty->setCurrentCharFormat(QTextCharFormat());
+    teksty->setText(all);
+    teksty->setSelLength(0);
+}

@@ -1,0 +1,168 @@
+#include "gui/app/wexli.h"
+
+#include "core/notes/Queries.h"
+#include "gui/platform/RichTextView.h"
+
+#include <QLineEdit>
+
+#include <exception>
+
+namespace {
+
+constexpr quint32 textColour = 0x005A0054;
+constexpr quint32 markColour = 0x00008000;
+
+// The term is bound, never written into the query text.
+const QString descriptionQuery = QStringLiteral("select  * from lista3 Where lista3.nazwa3 like ?");
+const QString textQuery = QStringLiteral("select  * from lista3 Where lista3.tekst like ?");
+
+// Sets the flag again however the block is left.
+class RestoreAutoSelect final {
+public:
+    explicit RestoreAutoSelect(bool &flag) : m_flag(flag) {}
+    ~RestoreAutoSelect() { m_flag = true; }
+    RestoreAutoSelect(const RestoreAutoSelect &) = delete;
+    RestoreAutoSelect &operator=(const RestoreAutoSelect &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+void wexli::SzukajOpis_Click()
+{
+    searchStep(SearchKind::Descriptions);
+}
+
+void wexli::SzukajTekst_Click()
+{
+    searchStep(SearchKind::Texts);
+}
+
+void wexli::Text1_LostFocus()
+{
+    textSearchContinues = false;
+}
+
+void wexli::Text2_LostFocus()
+{
+    descriptionSearchContinues = false;
+}
+
+void wexli::searchStep(SearchKind kind)
+{
+    bool &continues = kind == SearchKind::Texts ? textSearchContinues : descriptionSearchContinues;
+    // A step that fails runs once more as a new search; when that fails as
+    // well the step ends, leaving the search idle.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            searchOnce(kind);
+            return;
+        } catch (const std::exception &) {
+            continues = false;
+            m_searchResultKind = SearchKind::None;
+        }
+    }
+}
+
+void wexli::searchOnce(SearchKind kind)
+{
+    const bool texts = kind == SearchKind::Texts;
+    QLineEdit *box = texts ? Text1 : Text2;
+    bool &continues = texts ? textSearchContinues : descriptionSearchContinues;
+    const QString &query = texts ? textQuery : descriptionQuery;
+
+    // At most twice: once more from the first match after the last one.
+    for (;;) {
+        searchText = box->text().trimmed().toLower();
+        if (searchText.isEmpty() || searchText.contains(QLatin1Char('[')) || searchText.contains(QLatin1Char('\''))) {
+            box->clear();
+            box->setFocus();
+            return;
+        }
+        if (texts)
+            teksty->colorAll(textColour);
+
+        if (continues
+            && (m_searchResultKind != kind || m_searchResultTerm != searchText || notka2.recordSource() != query))
+            continues = false;
+
+        if (continues) {
+            notka2.moveNext();
+            if (notka2.atEnd()) {
+                continues = false;
+                continue;
+            }
+        } else {
+            m_searchResultKind = SearchKind::None;
+            notka2.setRecordSource(query, {QLatin1Char('%') + searchText + QLatin1Char('%')});
+            notka2.refresh();
+            m_searchResultKind = kind;
+            m_searchResultTerm = searchText;
+            if (notka2.recordCount() == 0) {
+                box->setFocus();
+                return;
+            }
+        }
+        break;
+    }
+
+    wybieraj();
+    if (texts)
+        zaznacz();
+    continues = true;
+}
+
+int wexli::walkTo(const QString &query, qint64 key)
+{
+    notka.setRecordSource(query);
+    notka.refresh();
+    for (int position = 0; !notka.atEnd(); notka.moveNext(), ++position)
+        if (notka.field(0).toLongLong() == key)
+            return position;
+    return 0;
+}
+
+void wexli::wybieraj()
+{
+    teksty->setText(notka2.field(3).toString());
+    const qint64 descriptionId = notka2.field(0).toLongLong();
+    const qint64 secondaryId = notka2.field(1).toLongLong();
+
+    // A secondary subject that is gone leaves no main subject: the walks
+    // below then stop at the first row.
+    notka.setRecordSource(notes::Query::withKey(notes::Query::secondaryById, secondaryId));
+    notka.refresh();
+    const qint64 mainId = notka.atEnd() ? 0 : notka.field(1).toLongLong();
+
+    const int mainPosition = walkTo(notes::Query::mainSubjects, mainId);
+    const int secondaryPosition = walkTo(notes::Query::withKey(notes::Query::secondaryOf, mainId), secondaryId);
+    const int descriptionPosition =
+        walkTo(notes::Query::withKey(notes::Query::descriptionsOf, secondaryId), descriptionId);
+
+    RestoreAutoSelect restore(autoSelectDescription);
+    autoSelectDescription = false;
+    setListIndex(1, mainPosition);
+    autoSelectDescription = true;
+    autoSelectDescription = false;
+    setListIndex(2, secondaryPosition);
+    autoSelectDescription = true;
+    setListIndex(3, descriptionPosition);
+}
+
+void wexli::zaznacz()
+{
+    const int length = int(searchText.size());
+    int start = 0;
+    int at;
+    // The next look starts one character past the end of an occurrence, so
+    // one that follows at once stays unmarked.
+    while (length > 0 && (at = teksty->find(searchText, start)) >= 0) {
+        teksty->setSelStart(at);
+        teksty->setSelLength(length);
+        teksty->setSelColor(markColour);
+        start = at + length + 1;
+    }
+    focusTeksty();
+}

@@ -1,0 +1,19 @@
+#include "gui/app/wexli.h"
+
+#include <QListWidget>
+
+// Seeds an empty outline with one entry per level. Failures pass to the caller.
+void wexli::dodaj0()
+{
+    writeMainRow(QStringLiteral("notka"));
+    List[1]->insertItem(0, QStringLiteral("notka"));
+    notka.moveFirst();
+    currentMainId = notka.field(0).toInt();
+
+    writeSecondaryRow(currentMainId, QStringLiteral("notka2"));
+    List[2]->insertItem(0, QStringLiteral("notka2"));
+    currentSecondaryId = notka.field(0).toInt();
+
+    writeDescriptionRow(currentSecondaryId, QStringLiteral("notka3"), QString());
+    List[3]->insertItem(0, QStringLiteral("notka3"));
+}

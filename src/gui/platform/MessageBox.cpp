@@ -1,0 +1,31 @@
+#include "gui/platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform::MessageBox {
+
+namespace {
+Handler &handler()
+{
+    static Handler h;
+    return h;
+}
+} // namespace
+
+void setHandler(Handler h)
+{
+    handler() = std::move(h);
+}
+
+Answer show(QWidget *parent, const QString &text, Buttons buttons)
+{
+    if (handler())
+        return handler()(text, buttons);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
+                    buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Ok | QMessageBox::Cancel), parent);
+    box.setAccessibleName(text);
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+} // namespace platform::MessageBox

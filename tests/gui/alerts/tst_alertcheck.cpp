@@ -1,0 +1,404 @@
+#include "gui/alerts/info1.h"
+#include "gui/app/wexli.h"
+#include "gui/calendar/Form1.h"
+#include "gui/calendar/MonthPicture.h"
+#include "core/calendar/RemindersFile.h"
+#include "core/common/Module1.h"
+#include "core/platform/Clock.h"
+#include "gui/platform/Twips.h"
+#include "support/WindowSupport.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtEndian>
+
+using namespace testsupport;
+using platform::Twips::fromPixelsX;
+using platform::Twips::fromPixelsY;
+
+namespace {
+
+const QDateTime morning(QDate(2026, 12, 22), QTime(9, 0));
+
+// A stored reminder: stamp, flag, text.
+QString reminder(const char *stamp, const char *flag, const QString &text)
+{
+    return QLatin1String(stamp) + QLatin1String(flag) + text;
+}
+
+QString &todaysCell()
+{
+    const QDate d = platform::Clock::today();
+    return Module1::ReminderTable.cell(d.month(), d.day());
+}
+
+// kal.dat holding the given stored reminders, one per day slot, so that the
+// calendar loads them as it does at every start.
+void writeReminders(const DataFolder &data, const QList<std::pair<QDate, QString>> &reminders)
+{
+    using calendar::RemindersFile;
+    QByteArray file(372 * 400, '\0');
+    for (const auto &[day, cell] : reminders)
+        file.replace(RemindersFile::recordOffset(RemindersFile::recordNumber(day.month(), day.day())), 400,
+                     RemindersFile::encodeRecord(cell));
+    writeFile(data.file(QStringLiteral("kal.dat")), file);
+}
+
+// The shown pop-up, or null.
+info1 *shown(wexli *w)
+{
+    info1 *p = w->popup(false);
+    return p && p->isVisible() && !p->isUnloaded() ? p : nullptr;
+}
+
+bool onTop(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+           w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void click(info1 *p, QWidget *control)
+{
+    QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+}
+
+void closeByItsButton(wexli *w)
+{
+    info1 *p = shown(w);
+    QVERIFY(p);
+    click(p, p->Image2);
+    QTRY_VERIFY(!w->popup(false));
+}
+
+void dragByStrip(info1 *p, const QPoint &by)
+{
+    // In small steps, so that the pointer stays over the strip it drags.
+    const QPoint grab(20, 60);
+    const QPoint from = p->mapToGlobal(grab);
+    QWindow *window = p->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, window->mapFromGlobal(from + by * step / 10));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(from + by));
+}
+
+// The program after start-up, its timer stopped so that each test decides
+// when a tick comes.
+std::unique_ptr<wexli> start()
+{
+    Module1::ReminderTable.clear();
+    auto w = startProgram();
+    if (w)
+        w->form1()->Timer2->stop();
+    return w;
+}
+
+qint32 le32At(const QByteArray &b, int position)
+{
+    return qFromLittleEndian<qint32>(b.constData() + position - 1);
+}
+
+qint16 le16At(const QByteArray &b, int position)
+{
+    return qFromLittleEndian<qint16>(b.constData() + position - 1);
+}
+
+} // namespace
+
+class TestAlertCheck final : public QObject {
+    Q_OBJECT
+
+    const QDate dec22{2026, 12, 22};
+    const QDate dec23{2026, 12, 23};
+
+private slots:
+    void init() { platform::Clock::setNow(morning); }
+    void cleanup() { platform::Clock::setNow({}); }
+
+    void dueReminderPopsUpOnceThatDay()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"))}});
+        Module1::ReminderTable.clear();
+        auto w = startProgram();
+        QVERIFY(w);
+        // Start-up's own timer brings it up within a second or so.
+        QTRY_VERIFY_WITH_TIMEOUT(shown(w.get()), 2500);
+        w->form1()->Timer2->stop();
+        info1 *p = shown(w.get());
+        QCOMPARE(p->Text1->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
+        // A fresh settings file: top-left corner, not pinned.
+        QCOMPARE(p->pos(), QPoint(0, 0));
+        QVERIFY(!onTop(p));
+        QVERIFY(p->Image3->isVisible());
+        QVERIFY(!p->Image9->isVisible());
+        // It is asked to appear without taking the keyboard.
+        QVERIFY(p->windowHandle()->property("_q_showWithoutActivating").toBool());
+        QVERIFY(Module1::alertShown);
+
+        closeByItsButton(w.get());
+        for (qint64 later : {1, 3600, 14 * 3600 + 59 * 60 + 58}) {
+            platform::Clock::setNow(morning.addSecs(later));
+            w->form1()->Timer2_Timer();
+            QVERIFY2(!w->popup(false), qPrintable(platform::Clock::now().toString()));
+        }
+    }
+
+    void reminderThatStaysQuiet_data()
+    {
+        QTest::addColumn<QString>("cell");
+        const QString text = QStringLiteral("przegląd auta");
+        QTest::newRow("flag 0") << reminder("2026-12-22", "0", text);
+        QTest::newRow("last year's stamp") << reminder("2025-12-22", "1", text);
+        QTest::newRow("next year's stamp") << reminder("2027-12-22", "1", text);
+        QTest::newRow("stamp without a flag") << QStringLiteral("2026-12-22");
+        QTest::newRow("cut short") << QStringLiteral("2026-1");
+        QTest::newRow("flag in another form") << reminder("2026-12-22", "T", text);
+        QTest::newRow("empty") << QString();
+    }
+    void reminderThatStaysQuiet()
+    {
+        QFETCH(QString, cell);
+        DataFolder data;
+        auto w = start();
+        QVERIFY(w);
+        todaysCell() = cell; // whatever the table holds
+        for (int i = 0; i < 3; ++i) {
+            w->form1()->Timer2_Timer();
+            platform::Clock::advanceSeconds(1);
+        }
+        QVERIFY(!shown(w.get()));
+    }
+
+    void saveBeforeTheFirstTickHoldsTheAlertBack()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
+        MessageBoxRecorder boxes;
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        // The user adds to today's reminder and saves it within the first second.
+        QTest::keyClick(f->TextKal, Qt::Key_End);
+        QTest::keyClicks(f->TextKal, QStringLiteral(" i wieczorem"));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
+        for (int i = 0; i < 3; ++i) {
+            f->Timer2_Timer();
+            platform::Clock::advanceSeconds(1);
+        }
+        QVERIFY(!shown(w.get()));
+        QVERIFY(boxes.texts.isEmpty());
+    }
+
+    void firstTickInAnotherDateFormOnlyMovesTheCalendar()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026")); // the short form here
+        QTest::mouseClick(f->Imnkl, Qt::LeftButton);
+        QCOMPARE(f->currentDate.month(), 1);
+        Module1::alertShown = true; // as after a save
+        const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
+        const QByteArray kal = readFile(data.file(QStringLiteral("kal.dat")));
+
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+        QCOMPARE(f->reminderText(), QStringLiteral("rano"));
+        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
+        QVERIFY(Module1::alertShown);
+        QVERIFY(!w->popup(false));
+        QCOMPARE(readFile(data.file(QStringLiteral("wexli.dat"))), dat);
+        QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), kal);
+    }
+
+    void acrossMidnight_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("yesterday's pop-up closed") << true;
+        QTest::newRow("yesterday's pop-up still open") << false;
+    }
+    void acrossMidnight()
+    {
+        QFETCH(bool, closedFirst);
+        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("wczoraj"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        f->Timer2_Timer();
+        QVERIFY(shown(w.get()));
+        QPoint place;
+        if (closedFirst) {
+            closeByItsButton(w.get());
+        } else {
+            dragByStrip(shown(w.get()), QPoint(70, 30));
+            place = shown(w.get())->pos();
+        }
+
+        platform::Clock::advanceSeconds(2);
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec23);
+        QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        QCOMPARE(p->Text1->toPlainText(), QStringLiteral("dzisiaj"));
+        // An open pop-up stays where the user has put it.
+        QCOMPARE(p->pos(), closedFirst ? QPoint(0, 0) : place);
+    }
+
+    void midnightKeepsTypingNotYetSaved_data()
+    {
+        QTest::addColumn<bool>("saveIt");
+        QTest::newRow("then saved: the calendar goes to today") << true;
+        QTest::newRow("then another day picked: it stays there") << false;
+    }
+    void midnightKeepsTypingNotYetSaved()
+    {
+        QFETCH(bool, saveIt);
+        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
+        DataFolder data;
+        writeReminders(data, {{dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
+        MessageBoxRecorder boxes;
+        auto w = start();
+        QVERIFY(w);
+        Form1 *f = w->form1();
+        f->Timer2_Timer();
+        QTest::keyClicks(f->TextKal, QStringLiteral("jeszcze pisze"));
+
+        platform::Clock::advanceSeconds(2);
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+        QCOMPARE(f->reminderText(), QStringLiteral("jeszcze pisze"));
+        QVERIFY(shown(w.get())); // the new day's alert does not wait
+        f->Timer2_Timer();
+        QCOMPARE(f->currentDate, dec22);
+
+        if (saveIt) {
+            QTest::mouseClick(f->Command1, Qt::LeftButton);
+            QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
+            f->Timer2_Timer();
+            QCOMPARE(f->currentDate, dec23);
+            QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
+        } else {
+            QTest::keyClick(f->picMonth, Qt::Key_Left);
+            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
+            f->Timer2_Timer();
+            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
+        }
+    }
+
+    void offScreenPlaceIsBroughtOntoTheScreen()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("x"))}});
+        auto w = start();
+        QVERIFY(w);
+        Module1::settings.popupLeft = 2000000;
+        Module1::settings.popupTop = -900000;
+        w->form1()->Timer2_Timer();
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));
+    }
+
+    void pinnedChoiceCarriesToTheNextAlert()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
+        auto w = start();
+        QVERIFY(w);
+        w->form1()->Timer2_Timer();
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        click(p, p->Image3);
+        QVERIFY(onTop(p));
+        closeByItsButton(w.get());
+
+        platform::Clock::advanceDays(1);
+        w->form1()->Timer2_Timer();
+        p = shown(w.get());
+        QVERIFY(p);
+        QCOMPARE(p->Text1->toPlainText(), QStringLiteral("drugi"));
+        QVERIFY(onTop(p));
+        QVERIFY(p->Image9->isVisible());
+        QVERIFY(!p->Image3->isVisible());
+    }
+
+    void placeIsKeptForTheNextAlert()
+    {
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
+                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
+        auto w = start();
+        QVERIFY(w);
+        w->form1()->Timer2_Timer();
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        dragByStrip(p, QPoint(120, 80));
+        const QPoint place = p->pos();
+        QCOMPARE(place, QPoint(120, 80));
+        closeByItsButton(w.get());
+
+        platform::Clock::advanceDays(1);
+        w->form1()->Timer2_Timer();
+        p = shown(w.get());
+        QVERIFY(p);
+        QCOMPARE(p->pos(), place);
+    }
+
+    void placeAndPinSurviveARestart_data()
+    {
+        QTest::addColumn<bool>("closedBeforeExit");
+        QTest::newRow("closed, then the program ends") << true;
+        QTest::newRow("open when the program ends") << false;
+    }
+    void placeAndPinSurviveARestart()
+    {
+        QFETCH(bool, closedBeforeExit);
+        DataFolder data;
+        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("spotkanie"))}});
+        QPoint place;
+        {
+            auto w = start();
+            QVERIFY(w);
+            w->form1()->Timer2_Timer();
+            info1 *p = shown(w.get());
+            QVERIFY(p);
+            dragByStrip(p, QPoint(90, 140));
+            click(p, p->Image3);
+            place = p->pos();
+            if (closedBeforeExit)
+                closeByItsButton(w.get());
+            w->exitProgram();
+        }
+        const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
+        QCOMPARE(le16At(dat, 60), qint16(-1));
+        QCOMPARE(le32At(dat, 70), fromPixelsX(place.x()));
+        QCOMPARE(le32At(dat, 80), fromPixelsY(place.y()));
+
+        auto w = start();
+        QVERIFY(w);
+        w->form1()->Timer2_Timer(); // a new run alerts again the same day
+        info1 *p = shown(w.get());
+        QVERIFY(p);
+        QCOMPARE(p->pos(), place);
+        QVERIFY(onTop(p));
+        QVERIFY(p->Image9->isVisible());
+    }
+};
+
+QTEST_MAIN(TestAlertCheck)
+#include "tst_alertcheck.moc"

@@ -1,0 +1,353 @@
+#include "gui/app/AutoStart.h"
+#include "gui/app/Tray.h"
+#include "gui/app/wexli.h"
+#include "core/common/Module1.h"
+#include "gui/platform/RichTextView.h"
+#include "support/WindowSupport.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFrame>
+#include <QProcess>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <map>
+#include <optional>
+
+using namespace testsupport;
+
+namespace {
+
+// A fresh home with a program file in a folder with a blank in its name;
+// icons land in the home's data folder.
+class Home {
+public:
+    explicit Home(const QString &programName = QStringLiteral("wexli"))
+    {
+        m_oldDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME"))
+                                                                   : std::nullopt;
+        qputenv("XDG_DATA_HOME", (data.home() + QStringLiteral("/.local/share")).toUtf8());
+        setProgram(programName);
+    }
+    ~Home()
+    {
+        Module1::setProgramFile({});
+        m_oldDataHome ? qputenv("XDG_DATA_HOME", *m_oldDataHome) : qunsetenv("XDG_DATA_HOME");
+    }
+    void setProgram(const QString &fileName)
+    {
+        QDir().mkpath(programFolder());
+        program = programFolder() + u'/' + fileName;
+        writeFile(program, "#!/bin/sh\n");
+        Module1::setProgramFile(program);
+    }
+    QString programFolder() const { return data.home() + QStringLiteral("/Moje programy"); }
+    QString autostartEntry(const QString &base = QStringLiteral("wexli")) const
+    {
+        return data.home() + QStringLiteral("/.config/autostart/") + base + QStringLiteral(".desktop");
+    }
+    QString desktop() const { return data.home() + QStringLiteral("/Desktop"); }
+    // Every file under the home folder, relative to it.
+    QStringList files() const
+    {
+        QStringList out;
+        QDirIterator it(data.home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << QDir(data.home()).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+
+    DataFolder data;
+    QString program;
+
+private:
+    std::optional<QByteArray> m_oldDataHome;
+};
+
+std::map<QString, QString> keysOf(const QString &entry)
+{
+    std::map<QString, QString> keys;
+    for (const QString &line : QString::fromUtf8(readFile(entry)).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            keys[line.left(eq)] = line.mid(eq + 1);
+    }
+    return keys;
+}
+
+QString validate(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("desktop-file-validate"), {path});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("desktop-file-validate did not run (scripts/setup.sh installs it)");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    return p.exitCode() == 0 && out.isEmpty() ? QString() : out;
+}
+
+// The entry launches the program file from its folder with the program's icon.
+void verifyEntryFor(const QString &entry, const QString &program)
+{
+    const QFileInfo info(program);
+    const auto keys = keysOf(entry);
+    QCOMPARE(keys.at(QStringLiteral("Type")), QStringLiteral("Application"));
+    QCOMPARE(keys.at(QStringLiteral("Name")), info.completeBaseName());
+    QCOMPARE(keys.at(QStringLiteral("Exec")), u'"' + program + u'"');
+    QCOMPARE(keys.at(QStringLiteral("Path")), info.absolutePath());
+    QFile resource(QStringLiteral(":/wexli-48.png"));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    QCOMPARE(readFile(keys.at(QStringLiteral("Icon"))), resource.readAll());
+    const QString complaints = validate(entry);
+    QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+}
+
+void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void openPanel(wexli *w)
+{
+    if (w->AutoA->isHidden())
+        click(w->Auto);
+    QVERIFY(w->AutoA->isVisible());
+}
+
+void tick(wexli *w, bool on)
+{
+    openPanel(w);
+    if (w->CheckA->isChecked() != on)
+        click(w->CheckA);
+    QCOMPARE(w->CheckA->isChecked(), on);
+}
+
+const QByteArray foreignEntry = "[Desktop Entry]\nType=Application\nName=kept\nExec=/usr/bin/true\n";
+
+} // namespace
+
+class TestAutoStart final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { app::setTrayProbe([] { return true; }); }
+    void cleanup() { app::setTrayProbe({}); }
+
+    void okAppliesTheTick_data()
+    {
+        QTest::addColumn<bool>("entryBefore");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("entryAfter");
+        QTest::newRow("tick, no entry: written") << false << true << true;
+        QTest::newRow("tick, entry there: left alone") << true << true << true;
+        QTest::newRow("no tick, no entry: nothing") << false << false << false;
+        QTest::newRow("no tick, entry there: deleted") << true << false << false;
+    }
+    void okAppliesTheTick()
+    {
+        QFETCH(bool, entryBefore);
+        QFETCH(bool, ticked);
+        QFETCH(bool, entryAfter);
+        Home home;
+        if (entryBefore) {
+            QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
+            writeFile(home.autostartEntry(), foreignEntry);
+        }
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        QCOMPARE(w->isVisible(), !entryBefore); // with the entry it starts in the tray
+        w->mnuRestore->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QStringList filesBefore = home.files();
+        QCOMPARE(w->CheckA->isChecked(), entryBefore);
+        QCOMPARE(Module1::autoStart, qint16(entryBefore ? 1 : 0));
+
+        tick(w.get(), ticked);
+        click(w->okA);
+        QCOMPARE(QFile::exists(home.autostartEntry()), entryAfter);
+        QCOMPARE(Module1::autoStart, qint16(entryAfter ? 1 : 0));
+        if (entryBefore && entryAfter)
+            QCOMPARE(readFile(home.autostartEntry()), foreignEntry);
+        else if (entryAfter)
+            verifyEntryFor(home.autostartEntry(), home.program);
+        if (!entryBefore && !entryAfter)
+            QCOMPARE(home.files(), filesBefore);
+        QVERIFY(w->AutoA->isVisible()); // the panel stays open
+        QCOMPARE(w->focusWidget(), w->teksty);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    void panelOpensAndCloses()
+    {
+        Home home;
+        auto w = startProgram();
+        QVERIFY(w);
+        QVERIFY(w->AutoA->isHidden());
+        click(w->Auto);
+        QVERIFY(w->AutoA->isVisible());
+        click(w->Auto);
+        QVERIFY(w->AutoA->isHidden());
+        tick(w.get(), true);
+        QVERIFY(QDir().mkpath(home.desktop()));
+        click(w->Skrot);
+        QVERIFY(w->AutoA->isVisible());
+        click(w->zamA);
+        QVERIFY(w->AutoA->isHidden());
+        QCOMPARE(w->focusWidget(), w->teksty);
+        // A tick without OK wrote nothing, and the close still ends the program.
+        QVERIFY(!QFile::exists(home.autostartEntry()));
+        QCOMPARE(Module1::autoStart, qint16(0));
+        QVERIFY(w->close());
+        QVERIFY(w->exitRequested);
+    }
+
+    void shortcutTwiceLeavesOneRewrittenLauncher()
+    {
+        Home home;
+        QVERIFY(QDir().mkpath(home.desktop()));
+        auto w = startProgram();
+        QVERIFY(w);
+        openPanel(w.get());
+        click(w->Skrot);
+        const QString launcher = home.desktop() + QStringLiteral("/wexli.desktop");
+        verifyEntryFor(launcher, home.program);
+        QVERIFY(QFile::permissions(launcher) & QFile::ExeOwner);
+        const QByteArray first = readFile(launcher);
+        writeFile(launcher, "changed by hand\n");
+        click(w->Skrot);
+        QCOMPARE(readFile(launcher), first);
+        QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wexli.desktop")});
+        QCOMPARE(Module1::autoStart, qint16(0));
+        QVERIFY(!QFile::exists(home.autostartEntry()));
+    }
+
+    void renamedProgramTakesTheNewName()
+    {
+        Home home;
+        QVERIFY(QDir().mkpath(home.desktop()));
+        {
+            auto w = startProgram();
+            QVERIFY(w);
+            tick(w.get(), true);
+            click(w->okA);
+            QVERIFY(QFile::exists(home.autostartEntry()));
+        }
+        home.setProgram(QStringLiteral("notatki.bin"));
+        auto w = startProgram();
+        QVERIFY(w);
+        // The entry of the old name is not recognised any more.
+        QCOMPARE(Module1::autoStart, qint16(0));
+        QVERIFY(!w->CheckA->isChecked());
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("notatki"));
+        tick(w.get(), true);
+        click(w->okA);
+        click(w->Skrot);
+        verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program);
+        verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program);
+        QVERIFY(QFile::exists(home.autostartEntry()));
+        QCOMPARE(Module1::autoStart, qint16(1));
+    }
+
+    // Whatever stands in the way, nothing is said and nothing changes.
+    void failuresAreSilent_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<bool>("shortcut"); // Skrot, else okA
+        QTest::newRow("OK: no home folder known") << "no home" << false;
+        QTest::newRow("OK: a file where the autostart folder goes") << "autostart file" << false;
+        QTest::newRow("OK: an entry that cannot be deleted") << "entry folder" << false;
+        QTest::newRow("shortcut: no home folder known") << "no home" << true;
+        QTest::newRow("shortcut: no desktop folder") << "" << true;
+        QTest::newRow("shortcut: a folder where the launcher goes") << "launcher folder" << true;
+    }
+    void failuresAreSilent()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(bool, shortcut);
+        Home home;
+        const QString config = home.data.home() + QStringLiteral("/.config");
+        const bool entryThere = obstacle == QLatin1String("entry folder");
+        if (obstacle == QLatin1String("autostart file")) {
+            QVERIFY(QDir().mkpath(config));
+            writeFile(config + QStringLiteral("/autostart"), "not a folder");
+        } else if (entryThere) {
+            QVERIFY(QDir().mkpath(home.autostartEntry() + QStringLiteral("/inside")));
+            writeFile(home.autostartEntry() + QStringLiteral("/inside/x"), "x");
+        } else if (obstacle == QLatin1String("launcher folder")) {
+            QVERIFY(QDir().mkpath(home.desktop() + QStringLiteral("/wexli.desktop")));
+        }
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        w->mnuRestore->trigger();
+        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        const QStringList before = home.files();
+        const bool desktopBefore = QFileInfo::exists(home.desktop());
+        if (obstacle == QLatin1String("no home")) {
+            qputenv("HOME", QByteArray());
+            qputenv("XDG_CONFIG_HOME", QByteArray());
+            qputenv("XDG_DATA_HOME", QByteArray());
+        }
+
+        if (shortcut) {
+            openPanel(w.get());
+            click(w->Skrot);
+        } else {
+            tick(w.get(), !entryThere);
+            click(w->okA);
+        }
+        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        QCOMPARE(home.files(), before);
+        QCOMPARE(QFileInfo::exists(home.desktop()), desktopBefore);
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    void autoStartDecidesCloseOrHide_data()
+    {
+        QTest::addColumn<bool>("entryAtStart");
+        QTest::addColumn<int>("okWithTick"); // -1 no OK pressed, else the tick given
+        QTest::addColumn<bool>("closeHides");
+        QTest::newRow("off: close ends") << false << -1 << false;
+        QTest::newRow("on: close hides") << true << -1 << true;
+        QTest::newRow("switched on: close hides") << false << 1 << true;
+        QTest::newRow("switched off: close ends") << true << 0 << false;
+    }
+    void autoStartDecidesCloseOrHide()
+    {
+        QFETCH(bool, entryAtStart);
+        QFETCH(int, okWithTick);
+        QFETCH(bool, closeHides);
+        Home home;
+        if (entryAtStart) {
+            QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
+            writeFile(home.autostartEntry(), foreignEntry);
+        }
+        auto w = startProgram();
+        QVERIFY(w);
+        QCOMPARE(w->isVisible(), !entryAtStart);
+        w->mnuRestore->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (okWithTick >= 0) {
+            tick(w.get(), okWithTick == 1);
+            click(w->okA);
+        }
+        w->move(w->pos() + QPoint(40, 30));
+        QTest::qWait(10);
+        const QByteArray settings = readFile(home.data.file(QStringLiteral("wexli.dat")));
+
+        QCOMPARE(w->close(), !closeHides);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->exitRequested, !closeHides);
+        QCOMPARE(w->findChild<QSystemTrayIcon *>()->isVisible(), closeHides);
+        QCOMPARE(readFile(home.data.file(QStringLiteral("wexli.dat"))) == settings, closeHides);
+    }
+};
+
+QTEST_MAIN(TestAutoStart)
+#include "tst_autostart.moc"

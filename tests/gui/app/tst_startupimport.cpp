@@ -1,0 +1,301 @@
+#include "gui/app/StartupImport.h"
+
+#include "gui/app/wexli.h"
+#include "gui/platform/RichTextView.h"
+#include "support/WindowSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using testsupport::DataFolder;
+using testsupport::MessageBoxRecorder;
+using testsupport::dataPath;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+constexpr qint64 page = 4096;
+
+QByteArray fixture()
+{
+    return readFile(dataPath(QStringLiteral("access-outline.mdb")));
+}
+
+// "ASCII" (description 20) names secondary subject 30, which is not there.
+QByteArray fixtureWithOrphan()
+{
+    QByteArray bytes = fixture();
+    const qint64 parentOf20 = 37 * page + 2777;
+    if (bytes.mid(parentOf20, 4) != QByteArray("\x01\0\0\0", 4))
+        qFatal("fixture changed");
+    bytes.replace(parentOf20, 4, QByteArray("\x1e\0\0\0", 4));
+    return bytes;
+}
+
+// A settings file of the full size whose language field holds the value.
+QByteArray settingsWithLanguage(qint16 language)
+{
+    QByteArray bytes(91, '\0');
+    bytes[89] = char(language & 0xff);
+    bytes[90] = char((language >> 8) & 0xff);
+    return bytes;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Every file of a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : entries(folder))
+        files.insert(name, readFile(QDir(folder).filePath(name)));
+    return files;
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+const QString polishSummary = QStringLiteral("Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
+                                             "Tematy główne: 3\nTematy podrzędne: 6\nOpisy: 16");
+const QString englishSummary = QStringLiteral("The notes of %1 were brought over into %2.\n"
+                                              "Main subjects: 3\nSecondary subjects: 6\nDescriptions: 16");
+
+} // namespace
+
+class tst_startupimport final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportsWhatCameOver_data();
+    void reportsWhatCameOver();
+    void damagedFileChangesNothing_data();
+    void damagedFileChangesNothing();
+    void nothingToImport_data();
+    void nothingToImport();
+    void cancelInProgressDialogLeavesNoDatabase();
+    void startUpShowsImportedOutline();
+    void startUpEndsOnDamagedFile();
+};
+
+void tst_startupimport::reportsWhatCameOver_data()
+{
+    QTest::addColumn<QByteArray>("mdb");
+    QTest::addColumn<QByteArray>("settings"); // null: no settings file
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no settings file: Polish") << fixture() << QByteArray() << polishSummary;
+    QTest::newRow("settings in Polish") << fixture() << settingsWithLanguage(1) << polishSummary;
+    QTest::newRow("settings in English") << fixture() << settingsWithLanguage(0) << englishSummary;
+    QTest::newRow("settings too short to hold the language") << fixture() << QByteArray(40, '\x7f') << polishSummary;
+    QTest::newRow("an orphan, in Polish")
+        << fixtureWithOrphan() << QByteArray()
+        << polishSummary + QStringLiteral("\nWpisy bez tematu nadrzędnego: 1 (przeniesione, ale niewidoczne w spisie)");
+    QTest::newRow("an orphan, in English")
+        << fixtureWithOrphan() << settingsWithLanguage(2)
+        << englishSummary
+               + QStringLiteral("\nEntries whose parent is missing: 1 (brought over, but the outline does not show them)");
+}
+
+void tst_startupimport::reportsWhatCameOver()
+{
+    QFETCH(QByteArray, mdb);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, message);
+    DataFolder folder;
+    writeFile(folder.file(QStringLiteral("wexli.mdb")), mdb);
+    if (!settings.isNull())
+        writeFile(folder.file(QStringLiteral("wexli.dat")), settings);
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+
+    MessageBoxRecorder boxes;
+    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Imported);
+    QCOMPARE(boxes.texts,
+             QStringList(message.arg(native(folder.file(QStringLiteral("wexli.mdb"))),
+                                     native(folder.file(QStringLiteral("wexli.db"))))));
+    QMap<QString, QByteArray> after = snapshot(folder.path());
+    QVERIFY(after.remove(QStringLiteral("wexli.db")) == 1);
+    QCOMPARE(after, before);
+}
+
+void tst_startupimport::damagedFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("mdb");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("message"); // %1: the Access file
+
+    const QString polishAdvice = QStringLiteral(
+        ".\n\nNiczego nie zmieniono; program zostanie zamknięty. Aby zacząć z pustym notatnikiem, przenieś plik %1 "
+        "w inne miejsce. Jeśli plik zostanie na miejscu, program spróbuje ponownie przy następnym uruchomieniu.");
+    const QString englishAdvice = QStringLiteral(
+        ".\n\nNothing was changed; the program closes now. To start with an empty notebook, move %1 somewhere else. "
+        "If the file stays where it is, the program tries again at the next start.");
+    const QByteArray good = fixture();
+
+    QTest::newRow("cut inside a page")
+        << good.left(300000) << QByteArray()
+        << QStringLiteral("Nie można przenieść notatek z pliku %1: plik jest krótszy, niż wynika z jego zawartości; "
+                          "wygląda na niepełną kopię")
+               + polishAdvice;
+    QTest::newRow("cut between pages, inside a long text")
+        << good.left(200 * page) << settingsWithLanguage(0)
+        << QStringLiteral("The notes of %1 cannot be imported: the text in column tekst of the row with "
+                          "identyfikator 19 in table lista3 cannot be read whole")
+               + englishAdvice;
+    QByteArray garbage(good.size(), '\0');
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) >> 3);
+    QTest::newRow("garbage")
+        << garbage << settingsWithLanguage(1)
+        << QStringLiteral("Nie można przenieść notatek z pliku %1: to nie jest baza danych programu Access")
+               + polishAdvice;
+}
+
+void tst_startupimport::damagedFileChangesNothing()
+{
+    QFETCH(QByteArray, mdb);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, message);
+    DataFolder folder;
+    writeFile(folder.file(QStringLiteral("wexli.mdb")), mdb);
+    if (!settings.isNull())
+        writeFile(folder.file(QStringLiteral("wexli.dat")), settings);
+    writeFile(folder.file(QStringLiteral("kal.dat")), QByteArray(372 * 400, ' '));
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+
+    MessageBoxRecorder boxes;
+    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Failed);
+    QCOMPARE(boxes.texts, QStringList(message.arg(native(folder.file(QStringLiteral("wexli.mdb"))))));
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+void tst_startupimport::nothingToImport_data()
+{
+    QTest::addColumn<bool>("withMdb");
+    QTest::addColumn<QByteArray>("db"); // null: no wexli.db
+    QTest::newRow("no Access file") << false << QByteArray();
+    QTest::newRow("notes database already there") << true << QByteArray("SQLite format 3\0", 16);
+    QTest::newRow("empty notes database already there") << true << QByteArray("");
+}
+
+void tst_startupimport::nothingToImport()
+{
+    QFETCH(bool, withMdb);
+    QFETCH(QByteArray, db);
+    DataFolder folder;
+    if (withMdb)
+        writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
+    if (!db.isNull())
+        writeFile(folder.file(QStringLiteral("wexli.db")), db);
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+
+    MessageBoxRecorder boxes;
+    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::NotNeeded);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+void tst_startupimport::cancelInProgressDialogLeavesNoDatabase()
+{
+    DataFolder folder;
+    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
+    MessageBoxRecorder boxes;
+
+    QString label;
+    QTimer clicker;
+    clicker.setInterval(0);
+    connect(&clicker, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            label = dialog->labelText();
+            auto *cancel = dialog->findChild<QPushButton *>();
+            QVERIFY(cancel);
+            QCOMPARE(cancel->text(), QStringLiteral("Anuluj"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            clicker.stop();
+        }
+    });
+    clicker.start();
+
+    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Failed);
+    const QString mdb = native(folder.file(QStringLiteral("wexli.mdb")));
+    QCOMPARE(label, QStringLiteral("Przenoszenie notatek z pliku %1…").arg(mdb));
+    QCOMPARE(boxes.texts, QStringList(QStringLiteral("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego "
+                                                     "nie zmieniono; program zostanie zamknięty, a przy następnym "
+                                                     "uruchomieniu spróbuje ponownie.")
+                                          .arg(mdb)));
+    QCOMPARE(entries(folder.path()), QStringList(QStringLiteral("wexli.mdb")));
+}
+
+void tst_startupimport::startUpShowsImportedOutline()
+{
+    DataFolder folder;
+    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
+    MessageBoxRecorder boxes;
+    const std::unique_ptr<wexli> w = testsupport::startProgram();
+    QVERIFY(w);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().startsWith(QStringLiteral("Notatki z pliku")));
+    QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("wexli.db"))));
+    QCOMPARE(readFile(folder.file(QStringLiteral("wexli.mdb"))), fixture());
+
+    auto *mainList = w->findChild<QListWidget *>(QStringLiteral("List(1)"));
+    auto *secondaryList = w->findChild<QListWidget *>(QStringLiteral("List(2)"));
+    auto *teksty = w->findChild<platform::RichTextView *>(QStringLiteral("teksty"));
+    QVERIFY(mainList && secondaryList && teksty);
+    auto shown = [](const QListWidget *list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    };
+    QCOMPARE(shown(mainList), QStringList({QStringLiteral("Dom"), QStringLiteral("Praca"),
+                                           QStringLiteral("Zażółć gęślą jaźń")}));
+
+    // A click on a main subject brings its first secondary subject's first description.
+    const struct {
+        int row;
+        QStringList secondary;
+        QString text;
+    } clicks[] = {
+        {2, {QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("Źdźbło żółwia")}, QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")},
+        {1, {QStringLiteral("Projekt Wexli"), QStringLiteral("Spotkania")},
+         QStringLiteral("Etap 1\r\nEtap 2\r\n\r\nEtap 3 — koniec")},
+    };
+    for (const auto &click : clicks) {
+        const QRect place = mainList->visualItemRect(mainList->item(click.row));
+        QTest::mouseClick(mainList->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(shown(secondaryList), click.secondary);
+        QCOMPARE(teksty->text(), click.text);
+    }
+}
+
+void tst_startupimport::startUpEndsOnDamagedFile()
+{
+    DataFolder folder;
+    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture().left(100 * page));
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+    {
+        MessageBoxRecorder boxes;
+        QVERIFY(!testsupport::startProgram());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.first().contains(native(folder.file(QStringLiteral("wexli.mdb")))));
+    }
+    QCOMPARE(snapshot(folder.path()), before);
+}
+
+QTEST_MAIN(tst_startupimport)
+#include "tst_startupimport.moc"
