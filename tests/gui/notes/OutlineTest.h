@@ -91,67 +91,11 @@ inline void exec(const QString &dbPath, const QString &sql)
     sqlite3_close(db);
 }
 
-inline QStringList items(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-// The row selected as the user sees it, -1 for none.
-inline int selectedRow(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    return selected.size() == 1 ? list->row(selected.first()) : -1;
-}
-
-// Clicks a list entry with the mouse.
-inline void click(QListWidget *list, int row)
-{
-    QListWidgetItem *item = list->item(row);
-    QVERIFY2(item, "no such entry");
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-inline void click(QPushButton *button)
-{
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Types text into the focused widget, key by key; letters beyond ASCII
-// come as the text of a key press, as an input method sends them.
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// Replaces the text of an edit box as a user does: select all, type.
-inline void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        typeText(edit, text);
-}
-
-// Whether any pixel of the widget shows exactly this colour.
-inline bool showsColor(QWidget *widget, const QColor &color)
-{
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).rgb() == color.rgb())
-                return true;
-    return false;
-}
+using testsupport::click;
+using testsupport::items;
+using testsupport::selectedRow;
+using testsupport::showsColor;
+using testsupport::type;
+using testsupport::typeText;
 
 } // namespace outlinetest
