@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/common/Module1.h"
+
+#include <QString>
+
+// The one way to pick a text of the interface language: Polish unless the
+// settings choose English (any language value but 1).
+namespace common {
+
+inline bool polishInterface()
+{
+    return Module1::settings.language == 1;
+}
+
+// Both texts are UTF-8 literals; polish says which one to take.
+inline QString caption(bool polish, const char *polishText, const char *englishText)
+{
+    return QString::fromUtf8(polish ? polishText : englishText);
+}
+
+// The text of the language the settings hold now.
+inline QString caption(const char *polishText, const char *englishText)
+{
+    return caption(polishInterface(), polishText, englishText);
+}
+
+} // namespace common
