@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils
   fonts-dejavu-core
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
-  clang libclang-rt-14-dev valgrind
+  clang clang-format libclang-rt-14-dev valgrind
 )
 
 missing=()
