@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -336,6 +337,9 @@ void deletePattern(void *p)
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
+    // Registered for two and three arguments only.
+    assert(argc == 2 || argc == 3);
+    assert(argv && argv[0] && argv[1]);
     char32_t escape = noEscape;
     if (argc == 3) {
         const unsigned char *e = sqlite3_value_text(argv[2]);
