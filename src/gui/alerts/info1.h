@@ -32,7 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-public:
+private:
     QPlainTextEdit *Text1 = nullptr;
     // The drag strip.
     QLabel *Image1 = nullptr;
@@ -45,7 +45,6 @@ public:
 
     // Puts a reminder text into Text1, line breaks as stored (CR LF) or not.
     void setReminderText(const QString &text);
-private:
     void Form_MouseDown(const QPoint &at);
     void Form_MouseUp(Qt::MouseButton button, const QPoint &at);
     void Image1_MouseMove(Qt::MouseButtons buttons, const QPoint &at);

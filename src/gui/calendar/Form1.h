@@ -54,7 +54,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-public:
+private:
     // Controls.
     platform::DayGrid *grid1 = nullptr;
     QWidget *Impkl = nullptr;
@@ -125,7 +125,6 @@ public:
     bool calendarBehind = false;
     QDate heldDay;
 
-private:
     void createControls();
     void nameControls();
     void computeCells();
