@@ -15,6 +15,7 @@
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,8 @@ std::vector<Stretch> stretches(Form1 *form)
             Module1::ReminderTable.clear();
             if (full)
                 fillTable();
-            form->Imokl_Click(); // the calendar shows today's text, as after start-up
+            // The calendar shows today's text, as after start-up.
+            form->findChild<QAbstractButton *>(QStringLiteral("Imokl"))->click();
             Module1::alertShown = false;
             form->Timer2_Timer(); // the day's first tick does the day's work
             if (!fixedClock)

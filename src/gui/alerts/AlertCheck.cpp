@@ -61,14 +61,13 @@ void keep(QString &target, QStringView value)
         target = value.toString();
 }
 
-// Going to today replaces TextKal's text; typing not yet saved must stay.
-bool unsavedTyping(const Form1 &form)
-{
-    const QDate day = form.currentDate;
-    return form.reminderText() != common::ReminderTable::reminderText(Module1::ReminderTable.cell(day.month(), day.day()));
-}
-
 } // namespace
+
+bool Form1::unsavedTyping() const
+{
+    return reminderText() != common::ReminderTable::reminderText(
+                                 Module1::ReminderTable.cell(currentDate.month(), currentDate.day()));
+}
 
 void Form1::Timer2_Timer()
 {
@@ -94,7 +93,7 @@ void Form1::Timer2_Timer()
     if (calendarBehind) {
         if (currentDate != heldDay) {
             calendarBehind = false;
-        } else if (!unsavedTyping(*this)) {
+        } else if (!unsavedTyping()) {
             calendarBehind = false;
             Imokl_Click();
             picMonth_Paint();

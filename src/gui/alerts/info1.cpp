@@ -1,5 +1,6 @@
 #include "gui/alerts/info1.h"
 
+#include "core/common/Captions.h"
 #include "core/common/Module1.h"
 #include "core/platform/LineBreaks.h"
 #include "gui/platform/Screens.h"
@@ -330,6 +331,11 @@ void info1::showReminder(const QString &text, const QPoint &place, qint16 onTop)
     Module1::SetTopmost(this, onTop);
     Image9->setVisible(onTop == -1);
     Image3->setVisible(onTop != -1);
+}
+
+void info1::writeCaptions(bool polish)
+{
+    Image3->setToolTip(common::caption(polish, "Zawsze na wierzchu.", "always on top"));
 }
 
 void info1::Form_Unload()

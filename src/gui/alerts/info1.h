@@ -16,6 +16,23 @@ public:
     explicit info1(QWidget *parent = nullptr);
     ~info1() override;
 
+    // Shows text; a closed pop-up appears at place (pixels, brought onto a
+    // screen), one still open stays where the user left it. onTop is the
+    // settings' pin flag: -1 pinned, 0 not, anything else leaves it alone.
+    void showReminder(const QString &text, const QPoint &place, qint16 onTop);
+    // The captions that follow the interface language.
+    void writeCaptions(bool polish);
+    // Closed and waiting for its deferred deletion: no longer to be shown.
+    bool isUnloaded() const { return m_unloaded; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     QPlainTextEdit *Text1 = nullptr;
     // The drag strip.
     QLabel *Image1 = nullptr;
@@ -28,21 +45,6 @@ public:
 
     // Puts a reminder text into Text1, line breaks as stored (CR LF) or not.
     void setReminderText(const QString &text);
-    // Shows text; a closed pop-up appears at place (pixels, brought onto a
-    // screen), one still open stays where the user left it. onTop is the
-    // settings' pin flag: -1 pinned, 0 not, anything else leaves it alone.
-    void showReminder(const QString &text, const QPoint &place, qint16 onTop);
-    // Closed and waiting for its deferred deletion: no longer to be shown.
-    bool isUnloaded() const { return m_unloaded; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void Form_MouseDown(const QPoint &at);
     void Form_MouseUp(Qt::MouseButton button, const QPoint &at);
     void Image1_MouseMove(Qt::MouseButtons buttons, const QPoint &at);

@@ -2,6 +2,7 @@
 
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
+#include "core/common/Captions.h"
 #include "core/common/Module1.h"
 #include "gui/platform/RichTextView.h"
 
@@ -13,24 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-
-namespace {
-
-// The controls of the other windows may not exist in every build of them.
-template <typename W>
-void setCaption(W *w, const QString &text)
-{
-    if (w)
-        w->setText(text);
-}
-
-void setTip(QWidget *w, const QString &text)
-{
-    if (w)
-        w->setToolTip(text);
-}
-
-} // namespace
 
 void wexli::tekstyAnPol()
 {
@@ -60,13 +43,7 @@ void wexli::tekstyAnPol()
     mnuExit->setText(t("Zakończ", "Exit"));
 
     // Writing into the calendar creates it hidden; it is never shown here.
-    Form1 *calendar = form1();
-    calendar->setWindowTitle(t("Przypomnienia i notatki", "reminders as or note"));
-    setCaption(calendar->Command1, t("zapisz", "save"));
-    setCaption(calendar->Command3, t("usuń", "remove"));
-    setCaption(calendar->Command4, t("usuń <<", "remove <<"));
-    setTip(calendar->Command4, t("Usuń wcześniejsze.", "remove previous"));
-    setCaption(calendar->Label2, t("Tekst notatki (przypomnienia)", "Text note (reminders)"));
+    form1()->writeCaptions(polish);
     m_captionsWritten = true;
     if (info1 *p = popup(false))
         popupTexts(p);
@@ -76,8 +53,7 @@ void wexli::tekstyAnPol()
 
 void wexli::popupTexts(info1 *p)
 {
-    const bool polish = Module1::settings.language == 1;
-    setTip(p->Image3, QString::fromUtf8(polish ? "Zawsze na wierzchu." : "always on top"));
+    p->writeCaptions(common::polishInterface());
 }
 
 void wexli::jezyk_Click()

@@ -158,10 +158,8 @@ bool wexli::Form_Load()
     // 16.
     if (!CheckA->isChecked() || !trayAvailable())
         show();
-    // 17.
-    form1()->ladowanie_wydarzen();
-    // 18.
-    form1()->Timer2->start();
+    // 17. and 18.
+    form1()->startAlerts();
     return true;
 }
 
@@ -186,10 +184,8 @@ void wexli::Form_Unload(bool &cancel)
 void wexli::exitProgram()
 {
     Module1::Settings &s = Module1::settings;
-    if (m_form1) {
-        bool cancelled = false;
-        m_form1->Form_Unload(cancelled);
-    }
+    if (m_form1)
+        m_form1->storePlace();
     Module1::UnhookLinks();
     s.mainLeft = fromPixelsX(pos().x());
     s.mainTop = fromPixelsY(pos().y());
@@ -204,10 +200,8 @@ void wexli::exitProgram()
     removeTrayIcon();
     m_ending = true;
     if (m_form1)
-        m_form1->Timer2->stop();
+        m_form1->stopAlerts();
     destroyPopup();
-    if (m_form1)
-        m_form1->hide();
     hide();
     QCoreApplication::quit();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/calendar/MonthPicture.h"
 #include "gui/calendar/ReminderEdit.h"
+#include "core/common/Captions.h"
 #include "core/common/DateText.h"
 #include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
@@ -268,6 +269,35 @@ void Form1::Form_Unload(bool &cancel)
                                              Module1::settings.calendarTop);
     hide();
     cancel = true;
+}
+
+void Form1::startAlerts()
+{
+    ladowanie_wydarzen();
+    Timer2->start();
+}
+
+void Form1::stopAlerts()
+{
+    Timer2->stop();
+    hide();
+}
+
+void Form1::storePlace()
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+}
+
+void Form1::writeCaptions(bool polish)
+{
+    using common::caption;
+    setWindowTitle(caption(polish, "Przypomnienia i notatki", "reminders as or note"));
+    Command1->setText(caption(polish, "zapisz", "save"));
+    Command3->setText(caption(polish, "usuń", "remove"));
+    Command4->setText(caption(polish, "usuń <<", "remove <<"));
+    Command4->setToolTip(caption(polish, "Usuń wcześniejsze.", "remove previous"));
+    Label2->setText(caption(polish, "Tekst notatki (przypomnienia)", "Text note (reminders)"));
 }
 
 void Form1::Wyswietl_Timer()

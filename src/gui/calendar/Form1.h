@@ -28,6 +28,33 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
+    // Loads kal.dat into the table and the day list, then starts the
+    // one-second alert check.
+    void startAlerts();
+    // Stops the alert check and hides the window, for the program's end.
+    void stopAlerts();
+    // Keeps the window's place in the settings, in memory and in wexli.dat,
+    // and hides the window: what closing it does.
+    void storePlace();
+    // The captions that follow the interface language.
+    void writeCaptions(bool polish);
+    // Writes the date line of the selected day; the main window calls it
+    // when it shows the calendar.
+    void Wyswietl_Timer();
+    // One tick of the alert check. Timer2 calls it every second; the tick
+    // benchmark calls it directly, to measure the tick alone.
+    void Timer2_Timer();
+
+signals:
+    // Today's reminder is due and no alert has been shown yet today.
+    void reminderDue(const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
     // Controls.
     platform::DayGrid *grid1 = nullptr;
     QWidget *Impkl = nullptr;
@@ -57,7 +84,6 @@ public:
     void Form_Activate();
     void Form_Resize();
     void Form_Unload(bool &cancel);
-    void Wyswietl_Timer();
     // Month picture (calendar/).
     void SetNewDate(const QDate &newDate);
     void zmiana();
@@ -87,7 +113,8 @@ public:
     void setReminderText(const QString &text);
 
     // Alert check (alerts/).
-    void Timer2_Timer();
+    // Going to today replaces TextKal's text; typing not yet saved must stay.
+    bool unsavedTyping() const;
     QString todayYear;
     QString todayMonth;
     QString todayDay;
@@ -98,16 +125,6 @@ public:
     bool calendarBehind = false;
     QDate heldDay;
 
-signals:
-    // Today's reminder is due and no alert has been shown yet today.
-    void reminderDue(const QString &text);
-
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
     void createControls();
     void nameControls();
     void computeCells();

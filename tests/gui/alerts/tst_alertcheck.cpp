@@ -1,6 +1,5 @@
-#include "gui/alerts/info1.h"
 #include "gui/app/wexli.h"
-#include "gui/calendar/Form1.h"
+#include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/calendar/RemindersFile.h"
 #include "core/common/Module1.h"
@@ -8,6 +7,7 @@
 #include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +19,9 @@
 #include <QtEndian>
 
 using namespace testsupport;
+using calendartest::anyPopup;
+using calendartest::Calendar;
+using calendartest::shownPopup;
 using platform::Twips::fromPixelsX;
 using platform::Twips::fromPixelsY;
 
@@ -50,11 +53,26 @@ void writeReminders(const DataFolder &data, const QList<std::pair<QDate, QString
     writeFile(data.file(QStringLiteral("kal.dat")), file);
 }
 
-// The shown pop-up, or null.
-info1 *shown(wexli *w)
+// The calendar window's controls; the window exists from start-up on.
+Calendar calendarView()
 {
-    info1 *p = w->popup(false);
-    return p && p->isVisible() && !p->isUnloaded() ? p : nullptr;
+    return Calendar(calendartest::calendarWindow());
+}
+
+// A second passes.
+void tick()
+{
+    calendarView().tick();
+}
+
+QLabel *image(const QWidget *p, const char *name)
+{
+    return control<QLabel>(p, QLatin1String(name));
+}
+
+QString popupText(const QWidget *p)
+{
+    return control<QPlainTextEdit>(p, QStringLiteral("Text1"))->toPlainText();
 }
 
 bool onTop(const QWidget *w)
@@ -63,20 +81,20 @@ bool onTop(const QWidget *w)
            w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void click(info1 *p, QWidget *control)
+void click(QWidget *p, const char *name)
 {
-    QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+    QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, image(p, name)->geometry().center());
 }
 
-void closeByItsButton(wexli *w)
+void closeByItsButton()
 {
-    info1 *p = shown(w);
+    QWidget *p = shownPopup();
     QVERIFY(p);
-    click(p, p->Image2);
-    QTRY_VERIFY(!w->popup(false));
+    click(p, "Image2");
+    QTRY_VERIFY(!anyPopup());
 }
 
-void dragByStrip(info1 *p, const QPoint &by)
+void dragByStrip(QWidget *p, const QPoint &by)
 {
     // In small steps, so that the pointer stays over the strip it drags.
     const QPoint grab(20, 60);
@@ -95,7 +113,7 @@ std::unique_ptr<wexli> start()
     Module1::ReminderTable.clear();
     auto w = startProgram();
     if (w)
-        w->form1()->Timer2->stop();
+        calendarView().Timer2->stop();
     return w;
 }
 
@@ -129,24 +147,24 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         // Start-up's own timer brings it up within a second or so.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(w.get()), 2500);
-        w->form1()->Timer2->stop();
-        info1 *p = shown(w.get());
-        QCOMPARE(p->Text1->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
+        QTRY_VERIFY_WITH_TIMEOUT(shownPopup(), 2500);
+        calendarView().Timer2->stop();
+        QWidget *p = shownPopup();
+        QCOMPARE(popupText(p), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         // A fresh settings file: top-left corner, not pinned.
         QCOMPARE(p->pos(), QPoint(0, 0));
         QVERIFY(!onTop(p));
-        QVERIFY(p->Image3->isVisible());
-        QVERIFY(!p->Image9->isVisible());
+        QVERIFY(image(p, "Image3")->isVisible());
+        QVERIFY(!image(p, "Image9")->isVisible());
         // It is asked to appear without taking the keyboard.
         QVERIFY(p->windowHandle()->property("_q_showWithoutActivating").toBool());
         QVERIFY(Module1::alertShown);
 
-        closeByItsButton(w.get());
+        closeByItsButton();
         for (qint64 later : {1, 3600, 14 * 3600 + 59 * 60 + 58}) {
             platform::Clock::setNow(morning.addSecs(later));
-            w->form1()->Timer2_Timer();
-            QVERIFY2(!w->popup(false), qPrintable(platform::Clock::now().toString()));
+            tick();
+            QVERIFY2(!anyPopup(), qPrintable(platform::Clock::now().toString()));
         }
     }
 
@@ -170,10 +188,10 @@ private slots:
         QVERIFY(w);
         todaysCell() = cell; // whatever the table holds
         for (int i = 0; i < 3; ++i) {
-            w->form1()->Timer2_Timer();
+            tick();
             platform::Clock::advanceSeconds(1);
         }
-        QVERIFY(!shown(w.get()));
+        QVERIFY(!shownPopup());
     }
 
     void saveBeforeTheFirstTickHoldsTheAlertBack()
@@ -183,17 +201,17 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        const Calendar f = calendarView();
         // The user adds to today's reminder and saves it within the first second.
-        QTest::keyClick(f->TextKal, Qt::Key_End);
-        QTest::keyClicks(f->TextKal, QStringLiteral(" i wieczorem"));
-        QTest::mouseClick(f->Command1, Qt::LeftButton);
+        QTest::keyClick(f.TextKal, Qt::Key_End);
+        QTest::keyClicks(f.TextKal, QStringLiteral(" i wieczorem"));
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
         QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
         for (int i = 0; i < 3; ++i) {
-            f->Timer2_Timer();
+            tick();
             platform::Clock::advanceSeconds(1);
         }
-        QVERIFY(!shown(w.get()));
+        QVERIFY(!shownPopup());
         QVERIFY(boxes.texts.isEmpty());
     }
 
@@ -203,20 +221,20 @@ private slots:
         writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        const Calendar f = calendarView();
         QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026")); // the short form here
-        QTest::mouseClick(f->Imnkl, Qt::LeftButton);
-        QCOMPARE(f->currentDate.month(), 1);
+        QTest::mouseClick(f.Imnkl, Qt::LeftButton);
+        QCOMPARE(f.shownDate().month(), 1);
         Module1::alertShown = true; // as after a save
         const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
         const QByteArray kal = readFile(data.file(QStringLiteral("kal.dat")));
 
-        f->Timer2_Timer();
-        QCOMPARE(f->currentDate, dec22);
-        QCOMPARE(f->reminderText(), QStringLiteral("rano"));
+        tick();
+        QCOMPARE(f.shownDate(), dec22);
+        QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("rano"));
         QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
         QVERIFY(Module1::alertShown);
-        QVERIFY(!w->popup(false));
+        QVERIFY(!anyPopup());
         QCOMPARE(readFile(data.file(QStringLiteral("wexli.dat"))), dat);
         QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), kal);
     }
@@ -236,24 +254,24 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
-        f->Timer2_Timer();
-        QVERIFY(shown(w.get()));
+        const Calendar f = calendarView();
+        tick();
+        QVERIFY(shownPopup());
         QPoint place;
         if (closedFirst) {
-            closeByItsButton(w.get());
+            closeByItsButton();
         } else {
-            dragByStrip(shown(w.get()), QPoint(70, 30));
-            place = shown(w.get())->pos();
+            dragByStrip(shownPopup(), QPoint(70, 30));
+            place = shownPopup()->pos();
         }
 
         platform::Clock::advanceSeconds(2);
-        f->Timer2_Timer();
-        QCOMPARE(f->currentDate, dec23);
-        QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
-        info1 *p = shown(w.get());
+        tick();
+        QCOMPARE(f.shownDate(), dec23);
+        QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("dzisiaj"));
+        QWidget *p = shownPopup();
         QVERIFY(p);
-        QCOMPARE(p->Text1->toPlainText(), QStringLiteral("dzisiaj"));
+        QCOMPARE(popupText(p), QStringLiteral("dzisiaj"));
         // An open pop-up stays where the user has put it.
         QCOMPARE(p->pos(), closedFirst ? QPoint(0, 0) : place);
     }
@@ -273,29 +291,29 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
-        f->Timer2_Timer();
-        QTest::keyClicks(f->TextKal, QStringLiteral("jeszcze pisze"));
+        const Calendar f = calendarView();
+        tick();
+        QTest::keyClicks(f.TextKal, QStringLiteral("jeszcze pisze"));
 
         platform::Clock::advanceSeconds(2);
-        f->Timer2_Timer();
-        QCOMPARE(f->currentDate, dec22);
-        QCOMPARE(f->reminderText(), QStringLiteral("jeszcze pisze"));
-        QVERIFY(shown(w.get())); // the new day's alert does not wait
-        f->Timer2_Timer();
-        QCOMPARE(f->currentDate, dec22);
+        tick();
+        QCOMPARE(f.shownDate(), dec22);
+        QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("jeszcze pisze"));
+        QVERIFY(shownPopup()); // the new day's alert does not wait
+        tick();
+        QCOMPARE(f.shownDate(), dec22);
 
         if (saveIt) {
-            QTest::mouseClick(f->Command1, Qt::LeftButton);
+            QTest::mouseClick(f.Command1, Qt::LeftButton);
             QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
-            f->Timer2_Timer();
-            QCOMPARE(f->currentDate, dec23);
-            QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
+            tick();
+            QCOMPARE(f.shownDate(), dec23);
+            QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("dzisiaj"));
         } else {
-            QTest::keyClick(f->picMonth, Qt::Key_Left);
-            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
-            f->Timer2_Timer();
-            QCOMPARE(f->currentDate, QDate(2026, 12, 21));
+            QTest::keyClick(f.picMonth, Qt::Key_Left);
+            QCOMPARE(f.shownDate(), QDate(2026, 12, 21));
+            tick();
+            QCOMPARE(f.shownDate(), QDate(2026, 12, 21));
         }
     }
 
@@ -307,8 +325,8 @@ private slots:
         QVERIFY(w);
         Module1::settings.popupLeft = 2000000;
         Module1::settings.popupTop = -900000;
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        tick();
+        QWidget *p = shownPopup();
         QVERIFY(p);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));
     }
@@ -320,21 +338,21 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        tick();
+        QWidget *p = shownPopup();
         QVERIFY(p);
-        click(p, p->Image3);
+        click(p, "Image3");
         QVERIFY(onTop(p));
-        closeByItsButton(w.get());
+        closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        w->form1()->Timer2_Timer();
-        p = shown(w.get());
+        tick();
+        p = shownPopup();
         QVERIFY(p);
-        QCOMPARE(p->Text1->toPlainText(), QStringLiteral("drugi"));
+        QCOMPARE(popupText(p), QStringLiteral("drugi"));
         QVERIFY(onTop(p));
-        QVERIFY(p->Image9->isVisible());
-        QVERIFY(!p->Image3->isVisible());
+        QVERIFY(image(p, "Image9")->isVisible());
+        QVERIFY(!image(p, "Image3")->isVisible());
     }
 
     void placeIsKeptForTheNextAlert()
@@ -344,17 +362,17 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        tick();
+        QWidget *p = shownPopup();
         QVERIFY(p);
         dragByStrip(p, QPoint(120, 80));
         const QPoint place = p->pos();
         QCOMPARE(place, QPoint(120, 80));
-        closeByItsButton(w.get());
+        closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        w->form1()->Timer2_Timer();
-        p = shown(w.get());
+        tick();
+        p = shownPopup();
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
     }
@@ -374,15 +392,15 @@ private slots:
         {
             auto w = start();
             QVERIFY(w);
-            w->form1()->Timer2_Timer();
-            info1 *p = shown(w.get());
+            tick();
+            QWidget *p = shownPopup();
             QVERIFY(p);
             dragByStrip(p, QPoint(90, 140));
-            click(p, p->Image3);
+            click(p, "Image3");
             place = p->pos();
             if (closedBeforeExit)
-                closeByItsButton(w.get());
-            w->exitProgram();
+                closeByItsButton();
+            control<QAction>(w.get(), QStringLiteral("mnuExit"))->trigger();
         }
         const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
         QCOMPARE(le16At(dat, 60), qint16(-1));
@@ -391,12 +409,12 @@ private slots:
 
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer(); // a new run alerts again the same day
-        info1 *p = shown(w.get());
+        tick(); // a new run alerts again the same day
+        QWidget *p = shownPopup();
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
         QVERIFY(onTop(p));
-        QVERIFY(p->Image9->isVisible());
+        QVERIFY(image(p, "Image9")->isVisible());
     }
 };
 

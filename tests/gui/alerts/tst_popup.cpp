@@ -1,6 +1,7 @@
 #include "gui/alerts/info1.h"
 #include "core/common/Module1.h"
 #include "gui/platform/Twips.h"
+#include "support/WindowSupport.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -32,6 +33,17 @@ void release(info1 *p, Qt::MouseButton button, const QPoint &at)
 void pointerTo(info1 *p, const QPoint &global)
 {
     QTest::mouseMove(p->windowHandle(), p->windowHandle()->mapFromGlobal(global));
+}
+
+// The pop-up's controls, by their names.
+QLabel *image(const QWidget *p, const char *name)
+{
+    return testsupport::control<QLabel>(p, QLatin1String(name));
+}
+
+QPlainTextEdit *text1(const QWidget *p)
+{
+    return testsupport::control<QPlainTextEdit>(p, QStringLiteral("Text1"));
 }
 
 QPoint centreOf(const QWidget *w)
@@ -72,47 +84,48 @@ private slots:
         QVERIFY(p->windowFlags().testFlag(Qt::FramelessWindowHint));
         QCOMPARE(p->windowType(), Qt::Tool); // no taskbar entry
         QCOMPARE(p->palette().color(QPalette::Window), QColor(247, 235, 249));
-        QCOMPARE(p->Text1->palette().color(QPalette::Base), QColor(247, 235, 249));
-        QCOMPARE(p->Text1->palette().color(QPalette::Text), QColor(128, 0, 128));
-        QCOMPARE(p->Text1->frameShape(), QFrame::NoFrame);
-        QCOMPARE(p->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text1(p)->palette().color(QPalette::Base), QColor(247, 235, 249));
+        QCOMPARE(text1(p)->palette().color(QPalette::Text), QColor(128, 0, 128));
+        QCOMPARE(text1(p)->frameShape(), QFrame::NoFrame);
+        QCOMPARE(text1(p)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
         const struct {
             QWidget *control;
             int left, top, width, height;
             bool visible;
         } design[] = {
-            {p->Text1, 720, 60, 2940, 1560, true},  {p->Image1, 0, 0, 675, 1680, true},
-            {p->Image2, 15, 1500, 180, 180, true},  {p->Image10, 15, 1500, 180, 180, false},
-            {p->Image3, 480, 1500, 180, 180, false}, {p->Image9, 480, 1500, 180, 180, true},
+            {text1(p), 720, 60, 2940, 1560, true},  {image(p, "Image1"), 0, 0, 675, 1680, true},
+            {image(p, "Image2"), 15, 1500, 180, 180, true},  {image(p, "Image10"), 15, 1500, 180, 180, false},
+            {image(p, "Image3"), 480, 1500, 180, 180, false}, {image(p, "Image9"), 480, 1500, 180, 180, true},
         };
         for (const auto &d : design) {
             QCOMPARE(d.control->geometry(), platform::Twips::toPixels(d.left, d.top, d.width, d.height));
             QCOMPARE(d.control->isVisible(), d.visible);
             QVERIFY2(!d.control->accessibleName().isEmpty(), qPrintable(d.control->objectName()));
         }
-        QCOMPARE(p->Image3->toolTip(), QStringLiteral("ustaw (zawsze na wierzchu)"));
-        QCOMPARE(p->Image9->toolTip(), QString::fromUtf8("usuń (zawsze na wierzchu)"));
-        QCOMPARE(p->Image1->cursor().shape(), Qt::SizeAllCursor);
+        QCOMPARE(image(p, "Image3")->toolTip(), QStringLiteral("ustaw (zawsze na wierzchu)"));
+        QCOMPARE(image(p, "Image9")->toolTip(), QString::fromUtf8("usuń (zawsze na wierzchu)"));
+        QCOMPARE(image(p, "Image1")->cursor().shape(), Qt::SizeAllCursor);
         QCOMPARE(p->cursor().shape(), Qt::ArrowCursor);
         // Each picture is drawn, and the two looks of each button differ.
-        for (const QLabel *image : {p->Image1, p->Image2, p->Image10, p->Image3, p->Image9})
-            QVERIFY(!image->pixmap().isNull());
-        QVERIFY(p->Image2->pixmap().toImage() != p->Image10->pixmap().toImage());
-        QVERIFY(p->Image3->pixmap().toImage() != p->Image9->pixmap().toImage());
+        for (const char *name : {"Image1", "Image2", "Image10", "Image3", "Image9"})
+            QVERIFY2(!image(p, name)->pixmap().isNull(), name);
+        QVERIFY(image(p, "Image2")->pixmap().toImage() != image(p, "Image10")->pixmap().toImage());
+        QVERIFY(image(p, "Image3")->pixmap().toImage() != image(p, "Image9")->pixmap().toImage());
     }
 
     void reminderTextIsShownWithItsLineBreaks()
     {
-        p->setReminderText(QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"));
-        QCOMPARE(p->Text1->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
-        QCOMPARE(p->Text1->document()->blockCount(), 2);
+        p->showReminder(QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"), startPlace, Module1::settings.popupOnTop);
+        QCOMPARE(text1(p)->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
+        QCOMPARE(text1(p)->document()->blockCount(), 2);
     }
 
     void languageTooltipNamesThePin()
     {
-        p->Image3->setToolTip(QStringLiteral("always on top"));
-        QCOMPARE(p->Image3->accessibleName(), QStringLiteral("always on top"));
+        p->writeCaptions(false);
+        QCOMPARE(image(p, "Image3")->toolTip(), QStringLiteral("always on top"));
+        QCOMPARE(image(p, "Image3")->accessibleName(), QStringLiteral("always on top"));
     }
 
     void stripDragMovesContinuously()
@@ -182,10 +195,10 @@ private slots:
         QFETCH(bool, closes);
         p->move(startPlace + QPoint(17, 9));
         const QPoint place = p->pos();
-        const QPoint at = centreOf(p->Image2);
+        const QPoint at = centreOf(image(p, "Image2"));
         press(p, button, at);
-        QCOMPARE(p->Image10->isVisible(), closes); // the pressed look
-        QCOMPARE(p->Image2->isVisible(), !closes);
+        QCOMPARE(image(p, "Image10")->isVisible(), closes); // the pressed look
+        QCOMPARE(image(p, "Image2")->isVisible(), !closes);
         release(p, button, at);
         if (closes) {
             QTRY_VERIFY(p.isNull());
@@ -193,8 +206,8 @@ private slots:
             QCOMPARE(Module1::settings.popupTop, fromPixelsY(place.y()));
         } else {
             QVERIFY(p->isVisible());
-            QVERIFY(p->Image2->isVisible());
-            QVERIFY(!p->Image10->isVisible());
+            QVERIFY(image(p, "Image2")->isVisible());
+            QVERIFY(!image(p, "Image10")->isVisible());
             QCOMPARE(Module1::settings.popupLeft, -1);
         }
     }
@@ -211,7 +224,7 @@ private slots:
         p->move(startPlace + QPoint(-50, 33));
         const QPoint place = p->pos();
         if (byKey)
-            QTest::keyClick(p->Text1, Qt::Key_Escape);
+            QTest::keyClick(text1(p), Qt::Key_Escape);
         else
             p->close();
         QTRY_VERIFY(p.isNull());
@@ -222,22 +235,22 @@ private slots:
     void pinButtons()
     {
         Module1::settings.popupOnTop = -1;
-        const QPoint at = centreOf(p->Image9);
+        const QPoint at = centreOf(image(p, "Image9"));
         QTest::mouseClick(p->windowHandle(), Qt::RightButton, {}, at);
         QCOMPARE(Module1::settings.popupOnTop, qint16(-1));
-        QVERIFY(p->Image9->isVisible());
+        QVERIFY(image(p, "Image9")->isVisible());
 
         QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(Module1::settings.popupOnTop, qint16(0));
         QVERIFY(!onTop(p));
-        QVERIFY(p->Image3->isVisible());
-        QVERIFY(!p->Image9->isVisible());
+        QVERIFY(image(p, "Image3")->isVisible());
+        QVERIFY(!image(p, "Image9")->isVisible());
 
         QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, at);
         QCOMPARE(Module1::settings.popupOnTop, qint16(-1));
         QVERIFY(onTop(p));
-        QVERIFY(p->Image9->isVisible());
-        QVERIFY(!p->Image3->isVisible());
+        QVERIFY(image(p, "Image9")->isVisible());
+        QVERIFY(!image(p, "Image3")->isVisible());
         // Pinning changes neither place nor size, and nothing is unloaded.
         QVERIFY(p->isVisible());
         QCOMPARE(p->geometry(), QRect(startPlace, p->size()));

@@ -1,8 +1,8 @@
-#include "gui/alerts/info1.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
-#include "gui/calendar/Form1.h"
+#include "gui/calendar/CalendarSupport.h"
+#include "core/calendar/RemindersFile.h"
 #include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
 #include "gui/platform/RichTextView.h"
@@ -22,8 +22,51 @@
 #include <QTest>
 
 using namespace testsupport;
+using calendartest::calendarWindow;
+using calendartest::shownPopup;
 
 namespace {
+
+const QDate dec22(2026, 12, 22);
+const QDate dec23(2026, 12, 23);
+
+// kal.dat with a reminder due on each of the days, so that the alert
+// check brings the pop-up up on them.
+void writeDueReminders(const DataFolder &data, const QList<QDate> &days)
+{
+    QMap<int, QByteArray> records;
+    for (const QDate &day : days)
+        records[calendar::RemindersFile::recordNumber(day.month(), day.day())] =
+            day.toString(Qt::ISODate).toLatin1() + "1spotkanie";
+    writeFile(data.file(QStringLiteral("kal.dat")), calendartest::kalWith(records));
+}
+
+// The calendar's alert check, stopped so that the test decides when a second passes.
+void stopAlerts()
+{
+    calendartest::Calendar(calendarWindow()).Timer2->stop();
+}
+
+void tick()
+{
+    calendartest::Calendar(calendarWindow()).tick();
+}
+
+// What the pin's tool tip says at the moment the pop-up is being shown,
+// before anything else of the program sees that showing.
+class PopupShowProbe final : public QObject {
+public:
+    PopupShowProbe() { qApp->installEventFilter(this); }
+    QStringList tipsAtShow;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("info1"))
+            tipsAtShow << control<QLabel>(watched, QStringLiteral("Image3"))->toolTip();
+        return false;
+    }
+};
 
 void writeAutostartEntry(const DataFolder &data)
 {
@@ -54,9 +97,11 @@ std::unique_ptr<wexli> startShown()
 // for an empty name.
 QObject *control(wexli *w, const QString &window, const QString &name)
 {
-    QObject *top = window == QLatin1String("Form1")   ? static_cast<QObject *>(w->form1())
-                   : window == QLatin1String("info1") ? static_cast<QObject *>(w->popup())
+    QObject *top = window == QLatin1String("Form1")   ? static_cast<QObject *>(calendarWindow())
+                   : window == QLatin1String("info1") ? static_cast<QObject *>(shownPopup())
                                                       : static_cast<QObject *>(w);
+    if (!top)
+        return nullptr;
     return name.isEmpty() ? top : top->findChild<QObject *>(name);
 }
 
@@ -105,6 +150,7 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
+        platform::Clock::setNow({});
     }
 
     void everyEntrySwitchesAndBack_data()
@@ -156,8 +202,17 @@ private slots:
         QFETCH(QString, polish);
         QFETCH(QString, english);
         DataFolder data;
+        const bool popup = window == QLatin1String("info1");
+        if (popup) {
+            // The pop-up exists while a reminder is shown.
+            platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
+            writeDueReminders(data, {dec22});
+        }
         auto w = startShown();
         QVERIFY(w);
+        stopAlerts();
+        if (popup)
+            tick();
         QObject *c = control(w.get(), window, name);
         QVERIFY(c);
         activate(w.get()); // the hidden windows exist now and take the captions
@@ -169,15 +224,21 @@ private slots:
         QCOMPARE(Module1::settings.language, qint16(1));
         QCOMPARE(c->property(property).toString(), polish);
         // Taking the texts never shows the other windows.
-        QVERIFY(!w->form1()->isVisible());
-        QVERIFY(!w->popup()->isVisible());
+        QVERIFY(!calendarWindow()->isVisible());
+        if (!popup)
+            QVERIFY(!shownPopup());
     }
 
     void untouchedCaptionsAreTheSameInBoth()
     {
         DataFolder data;
+        platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
+        writeDueReminders(data, {dec22});
         auto w = startShown();
         QVERIFY(w);
+        stopAlerts();
+        tick();
+        QVERIFY(shownPopup());
         auto untouched = [&w] {
             return QStringList{w->Auto->text(), w->CheckA->text(), w->okA->text(),
                                control(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
@@ -202,8 +263,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
         QCOMPARE(w->Label1[1]->text(), QStringLiteral("main subjects"));
         QCOMPARE(w->mnuExit->text(), QStringLiteral("Exit"));
-        QCOMPARE(w->form1()->windowTitle(), QStringLiteral("reminders as or note"));
-        QVERIFY(!w->form1()->isVisible());
+        QCOMPARE(calendarWindow()->windowTitle(), QStringLiteral("reminders as or note"));
+        QVERIFY(!calendarWindow()->isVisible());
         QCOMPARE(accessibleName(w->List[1]), QStringLiteral("main subjects"));
     }
 
@@ -234,22 +295,36 @@ private slots:
     {
         DataFolder data;
         writeAutostartEntry(data);
+        platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
+        writeDueReminders(data, {dec22, dec23});
         auto w = startProgram();
         QVERIFY(w);
-        info1 *early = w->popup();
-        const QString design = early->Image3->toolTip();
-        QVERIFY(design != QStringLiteral("Zawsze na wierzchu."));
-        early->show();
-        QCOMPARE(early->Image3->toolTip(), design);
-        w->destroyPopup();
+        stopAlerts();
+        QString design;
+        {
+            PopupShowProbe probe;
+            tick();
+            QWidget *early = shownPopup();
+            QVERIFY(early);
+            QCOMPARE(probe.tipsAtShow.size(), 1);
+            design = probe.tipsAtShow.first();
+            QVERIFY(design != QStringLiteral("Zawsze na wierzchu."));
+            QCOMPARE(control<QLabel>(early, QStringLiteral("Image3"))->toolTip(), design);
+            QTest::mouseClick(early->windowHandle(), Qt::LeftButton, {},
+                              control<QLabel>(early, QStringLiteral("Image2"))->geometry().center());
+            QTRY_VERIFY(!calendartest::anyPopup());
+        }
 
         w->mnuRestore->trigger();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         clickLanguage(w.get());
-        info1 *later = w->popup();
-        QCOMPARE(later->Image3->toolTip(), design);
-        later->show();
-        QCOMPARE(later->Image3->toolTip(), QStringLiteral("always on top"));
+        PopupShowProbe probe;
+        platform::Clock::advanceDays(1);
+        tick();
+        QWidget *later = shownPopup();
+        QVERIFY(later);
+        QCOMPARE(probe.tipsAtShow, QStringList{design});
+        QCOMPARE(control<QLabel>(later, QStringLiteral("Image3"))->toolTip(), QStringLiteral("always on top"));
     }
 
     void languageSurvivesARestart()

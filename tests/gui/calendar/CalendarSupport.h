@@ -1,16 +1,26 @@
 #pragma once
 
 #include "gui/app/wexli.h"
-#include "gui/calendar/Form1.h"
+#include "gui/calendar/MonthPicture.h"
+#include "core/calendar/RemindersFile.h"
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"
+#include "gui/platform/DayGrid.h"
+#include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
 #include <QDate>
+#include <QLabel>
+#include <QLocale>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -47,19 +57,121 @@ inline QByteArray recordOf(const QByteArray &file, int number)
     return file.mid((number - 1) * 400, 400);
 }
 
+// A window of the running program by its name, or null. A pop-up closed
+// moments ago may still be listed until its deferred deletion.
+inline QWidget *topLevel(const QString &name)
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// The calendar window, shown or not; it exists from the end of start-up on.
+inline QWidget *calendarWindow()
+{
+    return topLevel(QStringLiteral("Form1"));
+}
+
+// The reminder pop-up as the user sees it: shown, or null.
+inline QWidget *shownPopup()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->objectName() == QLatin1String("info1") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// Whether any pop-up window exists at all, shown or waiting for deletion.
+inline bool anyPopup()
+{
+    return topLevel(QStringLiteral("info1")) != nullptr;
+}
+
+// The calendar's controls, found by their names.
+struct Calendar {
+    explicit Calendar(QWidget *window)
+        : form(window),
+          grid1(testsupport::control<platform::DayGrid>(window, QStringLiteral("grid1"))),
+          Impkl(testsupport::control<QAbstractButton>(window, QStringLiteral("Impkl"))),
+          Imokl(testsupport::control<QAbstractButton>(window, QStringLiteral("Imokl"))),
+          Imnkl(testsupport::control<QAbstractButton>(window, QStringLiteral("Imnkl"))),
+          picMonth(testsupport::control<MonthPicture>(window, QStringLiteral("picMonth"))),
+          LabelData(testsupport::control<QLabel>(window, QStringLiteral("LabelData"))),
+          Command1(testsupport::control<QPushButton>(window, QStringLiteral("Command1"))),
+          Command3(testsupport::control<QPushButton>(window, QStringLiteral("Command3"))),
+          Command4(testsupport::control<QPushButton>(window, QStringLiteral("Command4"))),
+          Labeldat(testsupport::control<QLabel>(window, QStringLiteral("Labeldat"))),
+          Label2(testsupport::control<QLabel>(window, QStringLiteral("Label2"))),
+          TextKal(testsupport::control<QPlainTextEdit>(window, QStringLiteral("TextKal"))),
+          Timer2(testsupport::control<QTimer>(window, QStringLiteral("Timer2")))
+    {
+    }
+
+    // The selected day, as the date line under the picture writes it.
+    QDate shownDate() const
+    {
+        return QLocale::system().toDate(LabelData->text(), QStringLiteral("dddd  d MMMM yyyy"));
+    }
+
+    // A second passes: the calendar's timer fires once.
+    void tick() const { QMetaObject::invokeMethod(Timer2, "timeout"); }
+
+    // The size of a day's cell in twips: a seventh (a sixth) of the
+    // picture's inner area, less one pixel.
+    int cellWidth() const
+    {
+        return (picMonth->ScaleWidth() - qRound(platform::Twips::perPixelX())) / 7;
+    }
+    int cellHeight() const
+    {
+        return (picMonth->ScaleHeight() - qRound(platform::Twips::perPixelY())) / 6;
+    }
+
+    QWidget *form;
+    platform::DayGrid *grid1;
+    QAbstractButton *Impkl;
+    QAbstractButton *Imokl;
+    QAbstractButton *Imnkl;
+    MonthPicture *picMonth;
+    QLabel *LabelData;
+    QPushButton *Command1;
+    QPushButton *Command3;
+    QPushButton *Command4;
+    QLabel *Labeldat;
+    QLabel *Label2;
+    QPlainTextEdit *TextKal;
+    QTimer *Timer2;
+};
+
 struct Session {
     testsupport::DataFolder data;
     std::unique_ptr<wexli> main;
-    Form1 *form = nullptr;
+    QWidget *form = nullptr;
 
     QString kalPath() const { return data.file(QStringLiteral("kal.dat")); }
     QByteArray kal() const { return testsupport::readFile(kalPath()); }
     QString settingsPath() const { return data.file(QStringLiteral("wexli.dat")); }
+    QPushButton *przypom() const { return testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")); }
+    Calendar calendar() const { return Calendar(form); }
+    // Starts the program again in the same folder, as after an exit.
+    bool restart()
+    {
+        main.reset();
+        form = nullptr;
+        Module1::settings = Module1::Settings();
+        main = testsupport::startProgram();
+        if (main)
+            form = calendarWindow();
+        return form != nullptr;
+    }
     // Opens the calendar with the main window's button, as the user does.
     bool showCalendar()
     {
         if (!form->isVisible())
-            QTest::mouseClick(main->Przypom, Qt::LeftButton);
+            QTest::mouseClick(przypom(), Qt::LeftButton);
         return form->isVisible() && QTest::qWaitForWindowExposed(form);
     }
 };
@@ -77,7 +189,7 @@ inline std::unique_ptr<Session> start(const QDate &today, const QByteArray &kal 
         testsupport::writeFile(session->kalPath(), kal);
     session->main = testsupport::startProgram();
     if (session->main)
-        session->form = session->main->form1();
+        session->form = calendarWindow();
     return session;
 }
 

@@ -6,6 +6,7 @@
 #include "gui/platform/Twips.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,49 +102,49 @@ void TestCalendarWindow::looks()
 {
     auto s = start(QDate(2017, 8, 8));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    QCOMPARE(f->palette().color(QPalette::Window), QColor(255, 192, 128));
-    QCOMPARE(f->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(f->picMonth->backColor(), QColor(255, 128, 0));
-    QCOMPARE(f->LabelData->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    QCOMPARE(f->Label2->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    QCOMPARE(f->TextKal->palette().color(QPalette::Text), QColor(0, 0, 128));
-    QVERIFY(f->LabelData->alignment() & Qt::AlignHCenter);
-    QVERIFY(f->Label2->alignment() & Qt::AlignHCenter);
+    const Calendar f = s->calendar();
+    QCOMPARE(f.form->palette().color(QPalette::Window), QColor(255, 192, 128));
+    QCOMPARE(f.form->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(f.picMonth->backColor(), QColor(255, 128, 0));
+    QCOMPARE(f.LabelData->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(f.Label2->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QCOMPARE(f.TextKal->palette().color(QPalette::Text), QColor(0, 0, 128));
+    QVERIFY(f.LabelData->alignment() & Qt::AlignHCenter);
+    QVERIFY(f.Label2->alignment() & Qt::AlignHCenter);
 
     // A bold sans-serif for the numbers, a serif of the same size for the date line.
-    const QFontInfo numbers(f->picMonth->font());
-    const QFontInfo dateLine(f->LabelData->font());
+    const QFontInfo numbers(f.picMonth->font());
+    const QFontInfo dateLine(f.LabelData->font());
     QVERIFY(numbers.bold());
     QVERIFY(!dateLine.bold());
-    QCOMPARE(f->picMonth->font().pointSizeF(), 8.25);
-    QCOMPARE(f->LabelData->font().pointSizeF(), 8.25);
+    QCOMPARE(f.picMonth->font().pointSizeF(), 8.25);
+    QCOMPARE(f.LabelData->font().pointSizeF(), 8.25);
     QVERIFY2(!numbers.family().contains(QLatin1String("Serif")) || numbers.family().contains(QLatin1String("Sans")),
              qPrintable(numbers.family()));
     QVERIFY2(dateLine.family().contains(QLatin1String("Serif")) || dateLine.family() == QLatin1String("Times New Roman"),
              qPrintable(dateLine.family()));
 
-    QCOMPARE(f->grid1->toolTip(), QStringLiteral("P - powiadomienie"));
-    QCOMPARE(f->Command1->text(), QStringLiteral("zapisz"));
-    QCOMPARE(f->Command3->text(), QStringLiteral("usuń"));
-    QCOMPARE(f->Command4->text(), QStringLiteral("usuń <<"));
-    QCOMPARE(f->Command4->toolTip(), QStringLiteral("Usuń wcześniejsze."));
-    QVERIFY(!f->Labeldat->isVisible());
-    QVERIFY(!(f->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(f->minimumSize(), f->maximumSize());
-    QVERIFY(!f->Timer2->isSingleShot());
-    QCOMPARE(f->Timer2->interval(), 1000);
+    QCOMPARE(f.grid1->toolTip(), QStringLiteral("P - powiadomienie"));
+    QCOMPARE(f.Command1->text(), QStringLiteral("zapisz"));
+    QCOMPARE(f.Command3->text(), QStringLiteral("usuń"));
+    QCOMPARE(f.Command4->text(), QStringLiteral("usuń <<"));
+    QCOMPARE(f.Command4->toolTip(), QStringLiteral("Usuń wcześniejsze."));
+    QVERIFY(!f.Labeldat->isVisible());
+    QVERIFY(!(f.form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(f.form->minimumSize(), f.form->maximumSize());
+    QVERIFY(!f.Timer2->isSingleShot());
+    QCOMPARE(f.Timer2->interval(), 1000);
 
     // Drawn pictures and a cursor of the calendar's own.
-    for (QWidget *w : {f->Impkl, f->Imokl, f->Imnkl, static_cast<QWidget *>(f->picMonth)}) {
+    for (QWidget *w : QList<QWidget *>{f.Impkl, f.Imokl, f.Imnkl, f.picMonth}) {
         QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
         QVERIFY(!w->cursor().pixmap().isNull());
     }
-    for (QWidget *w : {f->Impkl, f->Imokl, f->Imnkl}) {
+    for (QWidget *w : {f.Impkl, f.Imokl, f.Imnkl}) {
         const QImage picture = w->grab().toImage();
-        QVERIFY(picture.pixelColor(picture.width() / 2, picture.height() / 2) != f->palette().color(QPalette::Window));
+        QVERIFY(picture.pixelColor(picture.width() / 2, picture.height() / 2) != f.form->palette().color(QPalette::Window));
     }
-    QVERIFY(f->Impkl->grab().toImage() != f->Imnkl->grab().toImage());
+    QVERIFY(f.Impkl->grab().toImage() != f.Imnkl->grab().toImage());
 }
 
 void TestCalendarWindow::everyControlHasAName()
@@ -162,10 +163,10 @@ void TestCalendarWindow::everyControlHasAName()
             QVERIFY(face);
             QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
         }
-        QCOMPARE(s->form->Imnkl->accessibleName(),
-                 language == 1 ? QStringLiteral("Następny miesiąc") : QStringLiteral("Next month"));
+        const Calendar f = s->calendar();
+        QCOMPARE(f.Imnkl->accessibleName(), language == 1 ? QStringLiteral("Następny miesiąc") : QStringLiteral("Next month"));
         // The picture's day is read out, since it is drawn as an outline only.
-        QCOMPARE(s->form->picMonth->accessibleDescription(), s->form->LabelData->text());
+        QCOMPARE(f.picMonth->accessibleDescription(), f.LabelData->text());
     }
 }
 
@@ -173,30 +174,35 @@ void TestCalendarWindow::loadShowsToday()
 {
     auto s = start(QDate(2017, 3, 5), kalWith({{67, "2017-03-051Dentysta\r\nw\xb3" "a\x9cnie"}}));
     QVERIFY(s->form);
-    Form1 *f = s->form;
-    QCOMPARE(f->currentDate, QDate(2017, 3, 5));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Dentysta\nwłaśnie"));
-    QCOMPARE(f->reminderText(), QStringLiteral("Dentysta\r\nwłaśnie"));
-    QCOMPARE(f->Labeldat->text(), QStringLiteral("5.03.2017"));
-    QCOMPARE(f->grid1->Rows(), 32);
-    QCOMPARE(f->grid1->Row(), 5);
-    QCOMPARE(f->grid1->TextMatrix(0, 1), QStringLiteral("marzec"));
-    QCOMPARE(f->grid1->TextMatrix(5, 1), QStringLiteral("2017-03-05"));
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QStringLiteral("X"));
-    QVERIFY(f->remindersFile.isWritable());
-    QVERIFY(!f->isVisible());
-    QVERIFY(f->Timer2->isActive());
+    const Calendar f = s->calendar();
+    QCOMPARE(f.shownDate(), QDate(2017, 3, 5));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta\nwłaśnie"));
+    QCOMPARE(f.Labeldat->text(), QStringLiteral("5.03.2017"));
+    QCOMPARE(f.grid1->Rows(), 32);
+    QCOMPARE(f.grid1->Row(), 5);
+    QCOMPARE(f.grid1->TextMatrix(0, 1), QStringLiteral("marzec"));
+    QCOMPARE(f.grid1->TextMatrix(5, 1), QStringLiteral("2017-03-05"));
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
+    QVERIFY(!f.form->isVisible());
+    QVERIFY(f.Timer2->isActive());
 
     // Shown, the list takes its design widths and the header of column 2.
     QVERIFY(s->showCalendar());
-    QCOMPARE(f->grid1->Cols(), 3);
-    QCOMPARE(f->grid1->TextMatrix(0, 2), QStringLiteral("P"));
-    QCOMPARE(f->grid1->columnWidth(0), toPixelsX(1600));
-    QCOMPARE(f->grid1->columnWidth(1), toPixelsX(300));
-    QCOMPARE(f->grid1->verticalHeader()->width(), toPixelsX(300));
-    QCOMPARE(f->grid1->ColAlignment(0), 9);
-    QCOMPARE(f->grid1->ColAlignment(1), 3);
-    QCOMPARE(f->grid1->ColAlignment(2), 3);
+    QCOMPARE(f.grid1->Cols(), 3);
+    QCOMPARE(f.grid1->TextMatrix(0, 2), QStringLiteral("P"));
+    QCOMPARE(f.grid1->columnWidth(0), toPixelsX(1600));
+    QCOMPARE(f.grid1->columnWidth(1), toPixelsX(300));
+    QCOMPARE(f.grid1->verticalHeader()->width(), toPixelsX(300));
+    QCOMPARE(f.grid1->ColAlignment(0), 9);
+    QCOMPARE(f.grid1->ColAlignment(1), 3);
+    QCOMPARE(f.grid1->ColAlignment(2), 3);
+
+    // The file is open for writing, and the box holds the text as stored:
+    // saving it unchanged writes back the very same bytes.
+    const QByteArray before = s->kal();
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta\r\nw\xb3" "a\x9cnie"));
+    QCOMPARE(s->kal(), before);
 }
 
 void TestCalendarWindow::missingFileIsCreated()
@@ -206,8 +212,9 @@ void TestCalendarWindow::missingFileIsCreated()
     QCOMPARE(s->kal(), QByteArray(148800, '\0'));
     QCOMPARE(QFile::permissions(s->kalPath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
-    QVERIFY(s->form->TextKal->toPlainText().isEmpty());
-    QVERIFY(s->form->grid1->TextMatrix(5, 1).isEmpty());
+    const Calendar f = s->calendar();
+    QVERIFY(f.TextKal->toPlainText().isEmpty());
+    QVERIFY(f.grid1->TextMatrix(5, 1).isEmpty());
 }
 
 void TestCalendarWindow::damagedFileAtStart_data()
@@ -229,13 +236,14 @@ void TestCalendarWindow::damagedFileAtStart()
     QVERIFY(s->form);
     QVERIFY(s->showCalendar());
     QCOMPARE(s->kal(), before);
-    QCOMPARE(s->form->grid1->TextMatrix(2, 1), shown);
+    const Calendar f = s->calendar();
+    QCOMPARE(f.grid1->TextMatrix(2, 1), shown);
 
     // A save writes its own record, whole, and nothing else.
-    s->form->TextKal->setFocus();
-    s->form->TextKal->selectAll();
-    QTest::keyClicks(s->form->TextKal, QStringLiteral("Dentysta"));
-    QTest::mouseClick(s->form->Command1, Qt::LeftButton);
+    f.TextKal->setFocus();
+    QTest::sendKeyEvent(QTest::Click, f.TextKal, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+    QTest::keyClicks(f.TextKal, QStringLiteral("Dentysta"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     const QByteArray after = s->kal();
     QCOMPARE(after.size(), qMax(before.size(), qsizetype(1200)));
     QCOMPARE(recordOf(after, 3), record("2017-01-031Dentysta"));
@@ -261,9 +269,10 @@ void TestCalendarWindow::dateLine()
     QFETCH(QString, header);
     auto s = start(date);
     QVERIFY(s->showCalendar());
-    QLabel *label = s->form->LabelData;
+    const Calendar f = s->calendar();
+    QLabel *label = f.LabelData;
     QCOMPARE(label->text(), line);
-    QCOMPARE(s->form->grid1->TextMatrix(0, 1), header);
+    QCOMPARE(f.grid1->TextMatrix(0, 1), header);
     // The whole line is seen, in a serif face.
     QVERIFY(QFontMetrics(label->font()).horizontalAdvance(line) <= label->width());
     QVERIFY(QFontInfo(label->font()).family().contains(QLatin1String("Serif"))
@@ -301,11 +310,7 @@ void TestCalendarWindow::closingWritesOnlyThePlace()
         QCOMPARE(s->form->pos(), pixels(1500, 900));
 
         // A restart in the same folder reopens the window where it was closed.
-        s->main.reset();
-        Module1::settings = Module1::Settings();
-        s->main = testsupport::startProgram();
-        QVERIFY(s->main);
-        s->form = s->main->form1();
+        QVERIFY(s->restart());
         QVERIFY(s->showCalendar());
         QCOMPARE(s->form->pos(), pixels(1500, 900));
     }
@@ -317,18 +322,18 @@ void TestCalendarWindow::przypomKeepsThePlaceInMemory()
     QVERIFY(s->showCalendar());
     const QByteArray before = testsupport::readFile(s->settingsPath());
     s->form->move(pixels(750, 600));
-    QTest::mouseClick(s->main->Przypom, Qt::LeftButton);
+    QTest::mouseClick(s->przypom(), Qt::LeftButton);
     QVERIFY(!s->form->isVisible());
     QCOMPARE(Module1::settings.calendarLeft, 750);
     QCOMPARE(Module1::settings.calendarTop, 600);
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
-    QCOMPARE(s->main->focusWidget(), static_cast<QWidget *>(s->main->teksty));
+    QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
 
-    QTest::mouseClick(s->main->Przypom, Qt::LeftButton);
+    QTest::mouseClick(s->przypom(), Qt::LeftButton);
     QVERIFY(s->form->isVisible());
     QCOMPARE(s->form->pos(), pixels(750, 600));
-    QCOMPARE(s->form->LabelData->text(), QStringLiteral("poniedziałek  7 sierpnia 2017"));
-    QCOMPARE(s->main->focusWidget(), static_cast<QWidget *>(s->main->teksty));
+    QCOMPARE(s->calendar().LabelData->text(), QStringLiteral("poniedziałek  7 sierpnia 2017"));
+    QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
 }
 
@@ -336,18 +341,18 @@ void TestCalendarWindow::activationReturnsToTheStoredPlace()
 {
     auto s = start(QDate(2017, 8, 7));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    f->activateWindow();
-    QTRY_VERIFY(f->isActiveWindow());
-    f->move(pixels(1200, 1200));
+    const Calendar f = s->calendar();
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    f.form->move(pixels(1200, 1200));
     s->main->activateWindow();
     QTRY_VERIFY(s->main->isActiveWindow());
-    QCOMPARE(f->pos(), pixels(1200, 1200));
-    f->activateWindow();
-    QTRY_VERIFY(f->isActiveWindow());
-    QCOMPARE(f->pos(), QPoint(0, 0));
-    QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->grid1));
-    QCOMPARE(f->grid1->Row(), 7);
+    QCOMPARE(f.form->pos(), pixels(1200, 1200));
+    f.form->activateWindow();
+    QTRY_VERIFY(f.form->isActiveWindow());
+    QCOMPARE(f.form->pos(), QPoint(0, 0));
+    QCOMPARE(f.form->focusWidget(), static_cast<QWidget *>(f.grid1));
+    QCOMPARE(f.grid1->Row(), 7);
 }
 
 void TestCalendarWindow::placeOffEveryScreenIsBroughtBack()
@@ -371,9 +376,11 @@ void TestCalendarWindow::unloadOfAnUnshownWindowKeepsThePlace()
     platform::Clock::setNow(QDateTime(QDate(2017, 8, 7), QTime(12, 0)));
     auto main = testsupport::startProgram();
     QVERIFY(main);
-    bool cancel = false;
-    main->form1()->Form_Unload(cancel);
-    QVERIFY(cancel);
+    QWidget *calendar = calendarWindow();
+    QVERIFY(calendar && !calendar->isVisible());
+    // The program ends without the calendar having been shown.
+    testsupport::control<QAction>(main.get(), QStringLiteral("mnuExit"))->trigger();
+    QVERIFY(!calendar->isVisible());
     const QByteArray after = testsupport::readFile(data.file(QStringLiteral("wexli.dat")));
     QCOMPARE(at(after, 20), 1500);
     QCOMPARE(at(after, 30), 900);

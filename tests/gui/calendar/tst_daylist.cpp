@@ -47,26 +47,43 @@ void typeKey(QWidget *w, const QString &character)
     QApplication::sendEvent(w, &release);
 }
 
-void type(Form1 *f, const QString &text)
+void type(const Calendar &f, const QString &text)
 {
-    f->TextKal->setFocus();
+    f.TextKal->setFocus();
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('\n')) {
-            QTest::keyClick(f->TextKal, Qt::Key_Return);
+            QTest::keyClick(f.TextKal, Qt::Key_Return);
         } else if (text[i].isHighSurrogate() && i + 1 < text.size()) {
-            typeKey(f->TextKal, text.mid(i, 2));
+            typeKey(f.TextKal, text.mid(i, 2));
             ++i;
         } else {
-            typeKey(f->TextKal, QString(text[i]));
+            typeKey(f.TextKal, QString(text[i]));
         }
     }
 }
 
-void clearText(Form1 *f)
+// A Ctrl shortcut as a keyboard sends it: its text is the control character.
+void shortcut(QWidget *w, Qt::Key key)
 {
-    f->TextKal->setFocus();
-    f->TextKal->selectAll();
-    QTest::keyClick(f->TextKal, Qt::Key_Delete);
+    QTest::sendKeyEvent(QTest::Click, w, key, QString(QChar(key - Qt::Key_A + 1)), Qt::ControlModifier);
+}
+
+void selectAll(const Calendar &f)
+{
+    f.TextKal->setFocus();
+    shortcut(f.TextKal, Qt::Key_A);
+}
+
+void paste(const Calendar &f)
+{
+    f.TextKal->setFocus();
+    shortcut(f.TextKal, Qt::Key_V);
+}
+
+void clearText(const Calendar &f)
+{
+    selectAll(f);
+    QTest::keyClick(f.TextKal, Qt::Key_Delete);
 }
 
 // Every slot from 1 January to 31 March holds a reminder with the alert on.
@@ -106,7 +123,8 @@ void TestDayList::listShowsTheMonth()
 {
     auto s = start(QDate(2017, 2, 10), testsupport::readFile(testsupport::dataPath(QStringLiteral("kal-polish.dat"))));
     QVERIFY(s->showCalendar());
-    platform::DayGrid *g = s->form->grid1;
+    const Calendar f = s->calendar();
+    platform::DayGrid *g = f.grid1;
     QCOMPARE(g->Rows(), 29);
     QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("luty"));
     QCOMPARE(g->TextMatrix(0, 2), QStringLiteral("P"));
@@ -118,15 +136,15 @@ void TestDayList::listShowsTheMonth()
     QCOMPARE(g->Row(), 10);
 
     // A month with a Polish reminder and its alert on.
-    QTest::mouseClick(s->form->Impkl, Qt::LeftButton);
+    QTest::mouseClick(f.Impkl, Qt::LeftButton);
     QCOMPARE(g->Rows(), 32);
     QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("styczeń"));
     QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("2016-01-01"));
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("X"));
-    QTest::mouseClick(s->form->picMonth, Qt::LeftButton, {}, QPoint(3, 3)); // no day there
+    QTest::mouseClick(f.picMonth, Qt::LeftButton, {}, QPoint(3, 3)); // no day there
     clickRow(g, 1);
-    QCOMPARE(s->form->currentDate, QDate(2017, 1, 1));
-    QCOMPARE(s->form->TextKal->toPlainText(), QStringLiteral("Zażółć gęślą jaźń\nŻÓŁW"));
+    QCOMPARE(f.shownDate(), QDate(2017, 1, 1));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Zażółć gęślą jaźń\nŻÓŁW"));
 }
 
 void TestDayList::save_data()
@@ -145,10 +163,10 @@ void TestDayList::save()
     QFETCH(QByteArray, stored);
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     QVERIFY(!Module1::alertShown);
     type(f, typed);
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
 
     const QString cell = Module1::ReminderTable.cell(3, 5);
     QCOMPARE(cell.size(), stored.size());
@@ -156,12 +174,12 @@ void TestDayList::save()
     QCOMPARE(s->kal().size(), 148800);
     QCOMPARE(common::ReminderTable::dateStamp(cell), QStringLiteral("2017-03-05"));
     QCOMPARE(common::ReminderTable::notifyFlag(cell), QStringLiteral("1"));
-    QCOMPARE(f->grid1->TextMatrix(5, 1), QStringLiteral("2017-03-05"));
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QStringLiteral("X"));
-    QCOMPARE(f->grid1->Row(), 5);
-    QCOMPARE(f->grid1->Col(), 1);
-    QVERIFY(f->grid1->hasFocus());
-    QCOMPARE(f->TextKal->toPlainText(), typed);
+    QCOMPARE(f.grid1->TextMatrix(5, 1), QStringLiteral("2017-03-05"));
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
+    QCOMPARE(f.grid1->Row(), 5);
+    QCOMPARE(f.grid1->Col(), 1);
+    QVERIFY(f.grid1->hasFocus());
+    QCOMPARE(f.TextKal->toPlainText(), typed);
     QVERIFY(Module1::alertShown); // no pop-up for the rest of the day
     // Nothing else in the file changed.
     QCOMPARE(s->kal().left(66 * 400), QByteArray(66 * 400, '\0'));
@@ -172,11 +190,12 @@ void TestDayList::saveUsesTodaysYear()
 {
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->showCalendar());
+    const Calendar f = s->calendar();
     for (int i = 0; i < 12; ++i)
-        QTest::mouseClick(s->form->Imnkl, Qt::LeftButton);
-    QCOMPARE(s->form->currentDate, QDate(2018, 3, 5));
-    type(s->form, QStringLiteral("Dentysta"));
-    QTest::mouseClick(s->form->Command1, Qt::LeftButton);
+        QTest::mouseClick(f.Imnkl, Qt::LeftButton);
+    QCOMPARE(f.shownDate(), QDate(2018, 3, 5));
+    type(f, QStringLiteral("Dentysta"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta"));
 }
@@ -185,27 +204,27 @@ void TestDayList::saveEmptyAndDelete()
 {
     auto s = start(QDate(2017, 3, 5), kalWith({{67, "2017-03-051Dentysta"}, {68, "2017-03-061Fryzjer"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     // Saving an empty box clears the day but leaves the mark.
     clearText(f);
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QVERIFY(Module1::ReminderTable.cell(3, 5).isEmpty());
     QCOMPARE(recordOf(s->kal(), 67), clearedRecord());
-    QCOMPARE(f->grid1->TextMatrix(5, 1), QString());
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QStringLiteral("X"));
+    QCOMPARE(f.grid1->TextMatrix(5, 1), QString());
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
 
     // Deleting clears both columns, the cell, the box, and writes 398 zero bytes.
-    clickRow(f->grid1, 6);
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Fryzjer"));
+    clickRow(f.grid1, 6);
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Fryzjer"));
     Module1::alertShown = false;
-    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
     QVERIFY(Module1::ReminderTable.cell(3, 6).isEmpty());
     const QByteArray deleted = recordOf(s->kal(), 68);
     QCOMPARE(deleted.left(2), QByteArray("\x8e\x01", 2));
     QCOMPARE(deleted.mid(2), QByteArray(398, '\0'));
-    QCOMPARE(f->grid1->TextMatrix(6, 1), QString());
-    QCOMPARE(f->grid1->TextMatrix(6, 2), QString());
-    QVERIFY(f->TextKal->toPlainText().isEmpty());
+    QCOMPARE(f.grid1->TextMatrix(6, 1), QString());
+    QCOMPARE(f.grid1->TextMatrix(6, 2), QString());
+    QVERIFY(f.TextKal->toPlainText().isEmpty());
     QVERIFY(Module1::alertShown);
     QCOMPARE(s->kal().size(), 148800);
 }
@@ -214,31 +233,33 @@ void TestDayList::textBoxTakesWhatCanBeStored()
 {
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     // Characters Windows-1250 has no byte for are refused as they are typed.
     type(f, QStringLiteral("Łódź żółw"));
     type(f, QStringLiteral("ж€😀"));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Łódź żółw€"));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Łódź żółw€"));
     // So are they when an input method commits them.
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("ęж"));
-    QApplication::sendEvent(f->TextKal, &composed);
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Łódź żółw€ę"));
+    QApplication::sendEvent(f.TextKal, &composed);
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Łódź żółw€ę"));
 
     // The limit counts a line break as the two characters stored.
     clearText(f);
     type(f, QString(385, QLatin1Char('a')));
-    QTest::keyClick(f->TextKal, Qt::Key_Return);
-    QTest::keyClick(f->TextKal, Qt::Key_Return); // no room for a second
-    QTest::keyClicks(f->TextKal, QStringLiteral("bc"));
-    QCOMPARE(f->TextKal->toPlainText(), QString(385, QLatin1Char('a')) + QStringLiteral("\n"));
-    QCOMPARE(f->reminderText().size(), 387);
+    QTest::keyClick(f.TextKal, Qt::Key_Return);
+    QTest::keyClick(f.TextKal, Qt::Key_Return); // no room for a second
+    QTest::keyClicks(f.TextKal, QStringLiteral("bc"));
+    QCOMPARE(f.TextKal->toPlainText(), QString(385, QLatin1Char('a')) + QStringLiteral("\n"));
+    // Saved, it fills the record: 385 letters and CR LF after the stamp and flag.
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051" + QByteArray(385, 'a') + "\r\n"));
 
     // With everything selected, a typed character replaces it though the box is full.
-    f->TextKal->selectAll();
-    QTest::keyClicks(f->TextKal, QStringLiteral("x"));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("x"));
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    selectAll(f);
+    QTest::keyClicks(f.TextKal, QStringLiteral("x"));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("x"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051x"));
 }
 
@@ -246,20 +267,20 @@ void TestDayList::pasteTakesWhatCanBeStored()
 {
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     QGuiApplication::clipboard()->setText(QStringLiteral("Wizyta ж u 😀 dentysty\r\n9:30"));
-    f->TextKal->setFocus();
-    f->TextKal->paste();
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Wizyta  u  dentysty\n9:30"));
-    QCOMPARE(f->reminderText(), QStringLiteral("Wizyta  u  dentysty\r\n9:30"));
+    paste(f);
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Wizyta  u  dentysty\n9:30"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Wizyta  u  dentysty\r\n9:30"));
 
     // A paste longer than the room left goes in as far as it fits.
     clearText(f);
     type(f, QString(380, QLatin1Char('a')));
     QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
-    f->TextKal->paste();
-    QCOMPARE(f->TextKal->toPlainText(), QString(380, QLatin1Char('a')) + QStringLiteral("0123456"));
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    paste(f);
+    QCOMPARE(f.TextKal->toPlainText(), QString(380, QLatin1Char('a')) + QStringLiteral("0123456"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051" + QByteArray(380, 'a') + "0123456"));
 }
 
@@ -267,28 +288,28 @@ void TestDayList::doubleClickTogglesTheAlert()
 {
     auto s = start(QDate(2017, 3, 5), kalWith({{67, "2017-03-050Dentysta"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QString());
-    doubleClickRow(f->grid1, 5);
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QStringLiteral("X"));
+    const Calendar f = s->calendar();
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QString());
+    doubleClickRow(f.grid1, 5);
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
     QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta"));
     QVERIFY(!Module1::alertShown);
 
-    doubleClickRow(f->grid1, 5);
-    QCOMPARE(f->grid1->TextMatrix(5, 2), QString());
+    doubleClickRow(f.grid1, 5);
+    QCOMPARE(f.grid1->TextMatrix(5, 2), QString());
     QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-050Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-050Dentysta"));
 
     // From the keyboard: Enter on the row.
-    f->grid1->setFocus();
-    QTest::keyClick(f->grid1, Qt::Key_Return);
+    f.grid1->setFocus();
+    QTest::keyClick(f.grid1, Qt::Key_Return);
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta"));
 
     // A day without a reminder stays without one.
-    doubleClickRow(f->grid1, 6);
-    QCOMPARE(f->currentDate, QDate(2017, 3, 6));
-    QCOMPARE(f->grid1->TextMatrix(6, 2), QString());
+    doubleClickRow(f.grid1, 6);
+    QCOMPARE(f.shownDate(), QDate(2017, 3, 6));
+    QCOMPARE(f.grid1->TextMatrix(6, 2), QString());
     QVERIFY(Module1::ReminderTable.cell(3, 6).isEmpty());
     QCOMPARE(recordOf(s->kal(), 68), QByteArray(400, '\0'));
 }
@@ -318,10 +339,10 @@ void TestDayList::purge()
     auto s = start(selected, before);
     Module1::settings.language = language;
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    const QString text = f->TextKal->toPlainText();
+    const Calendar f = s->calendar();
+    const QString text = f.TextKal->toPlainText();
     testsupport::MessageBoxRecorder boxes(ok ? Answer::Ok : Answer::Cancel);
-    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    QTest::mouseClick(f.Command4, Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{question});
     QCOMPARE(boxes.buttons.value(0), platform::MessageBox::Buttons::OkCancel);
 
@@ -339,12 +360,12 @@ void TestDayList::purge()
     }
     const int firstKept = clearedUpTo ? selected.day() : 1;
     for (int row = 1; row <= selected.daysInMonth(); ++row) {
-        QCOMPARE(f->grid1->TextMatrix(row, 1).isEmpty(), row < firstKept);
-        QCOMPARE(f->grid1->TextMatrix(row, 2).isEmpty(), row < firstKept);
+        QCOMPARE(f.grid1->TextMatrix(row, 1).isEmpty(), row < firstKept);
+        QCOMPARE(f.grid1->TextMatrix(row, 2).isEmpty(), row < firstKept);
     }
-    QCOMPARE(f->grid1->Row(), selected.day());
-    QVERIFY(f->grid1->hasFocus());
-    QCOMPARE(f->TextKal->toPlainText(), text);
+    QCOMPARE(f.grid1->Row(), selected.day());
+    QVERIFY(f.grid1->hasFocus());
+    QCOMPARE(f.TextKal->toPlainText(), text);
     QVERIFY(!Module1::alertShown);
 }
 
@@ -352,47 +373,50 @@ void TestDayList::selectingARow()
 {
     auto s = start(QDate(2017, 7, 20), kalWith({{31 * 6 + 31, "2017-07-311Urlop"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    clickRow(f->grid1, 31);
-    QCOMPARE(f->currentDate, QDate(2017, 7, 31));
-    QCOMPARE(f->Labeldat->text(), common::shortDate(QDate(2017, 7, 31)));
-    QCOMPARE(f->LabelData->text(), QStringLiteral("poniedziałek  31 lipca 2017"));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Urlop"));
+    const Calendar f = s->calendar();
+    clickRow(f.grid1, 31);
+    QCOMPARE(f.shownDate(), QDate(2017, 7, 31));
+    QCOMPARE(f.Labeldat->text(), common::shortDate(QDate(2017, 7, 31)));
+    QCOMPARE(f.LabelData->text(), QStringLiteral("poniedziałek  31 lipca 2017"));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Urlop"));
     // The picture's outline went along: 31 July 2017 is a Monday of row 5.
-    const QImage image = f->picMonth->grab().toImage();
-    const QPoint origin = f->picMonth->contentsRect().topLeft();
+    const QImage image = f.picMonth->grab().toImage();
+    const QPoint origin = f.picMonth->contentsRect().topLeft();
     const double px = platform::Twips::perPixelX();
     const double py = platform::Twips::perPixelY();
-    QCOMPARE(image.pixelColor(origin + QPoint(qRound(f->cellWidth / px / 2), qRound(5 * f->cellHeight / py))),
+    QCOMPARE(image.pixelColor(origin + QPoint(qRound(f.cellWidth() / px / 2), qRound(5 * f.cellHeight() / py))),
              QColor(255, 255, 255));
 
     // The day number in the header column picks the day as well.
-    QHeaderView *days = f->grid1->verticalHeader();
-    f->grid1->scrollTo(f->grid1->model()->index(2, 0));
+    QHeaderView *days = f.grid1->verticalHeader();
+    f.grid1->scrollTo(f.grid1->model()->index(2, 0));
     QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
                       QPoint(days->width() / 2, days->sectionViewportPosition(2) + days->sectionSize(2) / 2));
-    QCOMPARE(f->currentDate, QDate(2017, 7, 3));
+    QCOMPARE(f.shownDate(), QDate(2017, 7, 3));
 }
 
 void TestDayList::headerRowKeepsTheDay()
 {
     auto s = start(QDate(2017, 7, 20), kalWith({{31 * 6 + 20, "2017-07-201Dentysta"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    f->grid1->setRow(0);
-    f->grid1_SelChange();
-    QCOMPARE(f->currentDate, QDate(2017, 7, 20));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Dentysta"));
+    const Calendar f = s->calendar();
+    // A click on the header row, the month's name, picks no day.
+    QHeaderView *header = f.grid1->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2));
+    QCOMPARE(f.grid1->Row(), 20);
+    QCOMPARE(f.shownDate(), QDate(2017, 7, 20));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta"));
     // A row past the shown month's last day keeps it too (the list may show
     // a longer month after a key move).
-    f->picMonth->setFocus();
-    QTest::keyClick(f->picMonth, Qt::Key_PageDown);
-    QTest::keyClick(f->picMonth, Qt::Key_PageDown);
-    QCOMPARE(f->currentDate, QDate(2017, 9, 20));
-    clickRow(f->grid1, 31);
-    QCOMPARE(f->currentDate, QDate(2017, 9, 20));
-    clickRow(f->grid1, 30);
-    QCOMPARE(f->currentDate, QDate(2017, 9, 30));
+    f.picMonth->setFocus();
+    QTest::keyClick(f.picMonth, Qt::Key_PageDown);
+    QTest::keyClick(f.picMonth, Qt::Key_PageDown);
+    QCOMPARE(f.shownDate(), QDate(2017, 9, 20));
+    clickRow(f.grid1, 31);
+    QCOMPARE(f.shownDate(), QDate(2017, 9, 20));
+    clickRow(f.grid1, 30);
+    QCOMPARE(f.shownDate(), QDate(2017, 9, 30));
 }
 
 void TestDayList::failedWritesAreReported()
@@ -404,29 +428,35 @@ void TestDayList::failedWritesAreReported()
     platform::Clock::setNow(QDateTime(QDate(2017, 3, 15), QTime(12, 0)));
     s->main = testsupport::startProgram();
     QVERIFY(s->main);
-    s->form = s->main->form1();
+    s->form = calendarWindow();
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    QVERIFY(!f->remindersFile.isOpen());
+    const Calendar f = s->calendar();
+    QVERIFY(QFileInfo(s->kalPath()).isDir());
 
     testsupport::MessageBoxRecorder boxes;
     type(f, QStringLiteral("Dentysta"));
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(s->kalPath())});
     // What was typed stays, in the box, the table and the list, for this run.
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Dentysta"));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta"));
     QCOMPARE(Module1::ReminderTable.cell(3, 15), QStringLiteral("2017-03-151Dentysta"));
-    QCOMPARE(f->grid1->TextMatrix(15, 1), QStringLiteral("2017-03-15"));
+    QCOMPARE(f.grid1->TextMatrix(15, 1), QStringLiteral("2017-03-15"));
 
-    // The purge stops at its first write: nothing is cleared.
-    Module1::ReminderTable.cell(3, 1) = QStringLiteral("2017-03-011Pierwszy");
-    f->grid1->setTextMatrix(1, 1, QStringLiteral("2017-03-01"));
+    // The purge stops at its first write: nothing is cleared. The 1st gets
+    // a reminder of this run first.
+    clickRow(f.grid1, 1);
+    type(f, QStringLiteral("Pierwszy"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
+    QCOMPARE(Module1::ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
+    QCOMPARE(f.grid1->TextMatrix(1, 1), QStringLiteral("2017-03-01"));
+    clickRow(f.grid1, 15);
+    QCOMPARE(f.shownDate(), QDate(2017, 3, 15));
     boxes.texts.clear();
-    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    QTest::mouseClick(f.Command4, Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.value(0), QStringLiteral("wcześniejsze dane będą usunięte."));
     QCOMPARE(Module1::ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
-    QCOMPARE(f->grid1->TextMatrix(1, 1), QStringLiteral("2017-03-01"));
+    QCOMPARE(f.grid1->TextMatrix(1, 1), QStringLiteral("2017-03-01"));
     QVERIFY(QFileInfo(s->kalPath()).isDir());
 }
 

@@ -22,13 +22,13 @@ const QColor todayColour(192, 192, 0);
 
 // A cell of the month picture in the picture's own pixels; inner leaves out
 // the outline's lines.
-QRect cellRect(const Form1 *f, int column, int row, bool inner = true)
+QRect cellRect(const Calendar &f, int column, int row, bool inner = true)
 {
     const double px = platform::Twips::perPixelX();
     const double py = platform::Twips::perPixelY();
-    const QPoint origin = f->picMonth->contentsRect().topLeft();
-    QRect r(origin.x() + qRound(column * f->cellWidth / px), origin.y() + qRound(row * f->cellHeight / py),
-            qRound(f->cellWidth / px) + 1, qRound(f->cellHeight / py) + 1);
+    const QPoint origin = f.picMonth->contentsRect().topLeft();
+    QRect r(origin.x() + qRound(column * f.cellWidth() / px), origin.y() + qRound(row * f.cellHeight() / py),
+            qRound(f.cellWidth() / px) + 1, qRound(f.cellHeight() / py) + 1);
     return inner ? r.adjusted(1, 1, -1, -1) : r;
 }
 
@@ -42,9 +42,9 @@ int count(const QImage &image, const QRect &area, const QColor &colour)
     return n;
 }
 
-QImage picture(const Form1 *f)
+QImage picture(const Calendar &f)
 {
-    return f->picMonth->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return f.picMonth->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QString dateLine(const QDate &d)
@@ -59,7 +59,7 @@ QPoint cellOf(const QDate &d)
     return QPoint(geometry::column(w, d.day()), geometry::row(w, d.day()));
 }
 
-QPoint centreOf(const Form1 *f, const QDate &d)
+QPoint centreOf(const Calendar &f, const QDate &d)
 {
     return cellRect(f, cellOf(d).x(), cellOf(d).y()).center();
 }
@@ -136,12 +136,23 @@ void TestMonthPicture::cellSize()
 {
     auto s = start(QDate(2017, 10, 11));
     QVERIFY(s->showCalendar());
-    const int pixelX = qRound(platform::Twips::perPixelX());
-    const int pixelY = qRound(platform::Twips::perPixelY());
-    QCOMPARE(s->form->cellWidth, qint16((s->form->picMonth->ScaleWidth() - pixelX) / 7));
-    QCOMPARE(s->form->cellHeight, qint16((s->form->picMonth->ScaleHeight() - pixelY) / 6));
-    QVERIFY(s->form->cellWidth * 7 <= s->form->picMonth->ScaleWidth());
-    QVERIFY(s->form->cellHeight * 6 <= s->form->picMonth->ScaleHeight());
+    const Calendar f = s->calendar();
+    // The outline around today's cell (a Wednesday of the third row) spans
+    // one cell: a seventh of the inner width and a sixth of its height, less
+    // a pixel each, and not a pixel more.
+    const QImage image = picture(f);
+    const QRect box = cellRect(f, 2, 2, false);
+    QCOMPARE(count(image, QRect(box.left(), box.top(), box.width(), 1), white), box.width());
+    QCOMPARE(count(image, QRect(box.left(), box.bottom(), box.width(), 1), white), box.width());
+    QCOMPARE(count(image, QRect(box.left(), box.top(), 1, box.height()), white), box.height());
+    QCOMPARE(count(image, QRect(box.right(), box.top(), 1, box.height()), white), box.height());
+    QCOMPARE(image.pixelColor(box.left() - 1, box.top()), background);
+    QCOMPARE(image.pixelColor(box.right() + 1, box.top()), background);
+    QCOMPARE(image.pixelColor(box.left(), box.top() - 1), background);
+    QCOMPARE(image.pixelColor(box.left(), box.bottom() + 1), background);
+    // Seven cells across and six down fit the picture.
+    QVERIFY(f.cellWidth() * 7 <= f.picMonth->ScaleWidth());
+    QVERIFY(f.cellHeight() * 6 <= f.picMonth->ScaleHeight());
 }
 
 void TestMonthPicture::colours_data()
@@ -172,36 +183,37 @@ void TestMonthPicture::colours()
     QFETCH(QList<QColor>, absent);
     auto s = start(today);
     QVERIFY(s->showCalendar());
+    const Calendar f = s->calendar();
     for (int i = 0; i < monthsAhead; ++i)
-        QTest::mouseClick(s->form->Imnkl, Qt::LeftButton);
-    const QImage image = picture(s->form);
-    const QRect area = cellRect(s->form, cell.x(), cell.y());
+        QTest::mouseClick(f.Imnkl, Qt::LeftButton);
+    const QImage image = picture(f);
+    const QRect area = cellRect(f, cell.x(), cell.y());
     QVERIFY(count(image, area, present) > 0);
     for (const QColor &c : absent)
         QCOMPARE(count(image, area, c), 0);
     // Today's colour is nowhere else in the picture.
-    const QRect whole = s->form->picMonth->contentsRect();
-    const QDate shown = s->form->currentDate;
+    const QRect whole = f.picMonth->contentsRect();
+    const QDate shown = f.shownDate();
     const bool todayShown = shown.year() == today.year() && shown.month() == today.month();
     QCOMPARE(count(image, whole, todayColour) > 0, todayShown);
     if (todayShown)
-        QCOMPARE(count(image, whole, todayColour), count(image, cellRect(s->form, cellOf(today).x(), cellOf(today).y()), todayColour));
+        QCOMPARE(count(image, whole, todayColour), count(image, cellRect(f, cellOf(today).x(), cellOf(today).y()), todayColour));
 }
 
 void TestMonthPicture::dayMoveRedrawsOnlyTheOutlines()
 {
     auto s = start(QDate(2017, 10, 11));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     const QImage before = picture(f);
     // The outline: white lines around today's cell.
     const QRect box = cellRect(f, 2, 2, false);
     QCOMPARE(count(before, QRect(box.left(), box.top(), box.width(), 1), white), box.width());
     QCOMPARE(count(before, QRect(box.left(), box.top(), 1, box.height()), white), box.height());
 
-    f->picMonth->setFocus();
-    QTest::keyClick(f->picMonth, Qt::Key_Right);
-    QCOMPARE(f->currentDate, QDate(2017, 10, 12));
+    f.picMonth->setFocus();
+    QTest::keyClick(f.picMonth, Qt::Key_Right);
+    QCOMPARE(f.shownDate(), QDate(2017, 10, 12));
     const QImage after = picture(f);
     const QRect next = cellRect(f, 3, 2, false);
     QCOMPARE(count(after, QRect(next.left(), next.top(), next.width(), 1), white), next.width());
@@ -236,38 +248,38 @@ void TestMonthPicture::keys()
     const int record = calendar::RemindersFile::recordNumber(from.month(), from.day());
     auto s = start(from, kalWith({{record, common::isoStamp(from).toLatin1() + "1Start"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    const QString header = f->grid1->TextMatrix(0, 1);
-    const int rows = f->grid1->Rows();
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Start"));
-    f->picMonth->setFocus();
-    QTest::keyClick(f->picMonth, Qt::Key(key));
-    QCOMPARE(f->currentDate, to);
-    QCOMPARE(f->Labeldat->text(), common::shortDate(to));
-    QCOMPARE(f->LabelData->text(), dateLine(to));
+    const Calendar f = s->calendar();
+    const QString header = f.grid1->TextMatrix(0, 1);
+    const int rows = f.grid1->Rows();
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Start"));
+    f.picMonth->setFocus();
+    QTest::keyClick(f.picMonth, Qt::Key(key));
+    QCOMPARE(f.shownDate(), to);
+    QCOMPARE(f.Labeldat->text(), common::shortDate(to));
+    QCOMPARE(f.LabelData->text(), dateLine(to));
     // A key moves neither the text box nor the list along.
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Start"));
-    QCOMPARE(f->grid1->TextMatrix(0, 1), header);
-    QCOMPARE(f->grid1->Rows(), rows);
-    QCOMPARE(f->grid1->Row(), from.day());
-    QVERIFY(f->picMonth->hasFocus());
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Start"));
+    QCOMPARE(f.grid1->TextMatrix(0, 1), header);
+    QCOMPARE(f.grid1->Rows(), rows);
+    QCOMPARE(f.grid1->Row(), from.day());
+    QVERIFY(f.picMonth->hasFocus());
 }
 
 void TestMonthPicture::rightOnLastDayRedrawsTheMonth()
 {
     auto s = start(QDate(2017, 1, 31));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     // January 2017 begins on a Sunday: the Wednesday of the first row is empty.
     QCOMPARE(count(picture(f), cellRect(f, 2, 0), background), cellRect(f, 2, 0).width() * cellRect(f, 2, 0).height());
-    f->picMonth->setFocus();
-    QTest::keyClick(f->picMonth, Qt::Key_Right);
+    f.picMonth->setFocus();
+    QTest::keyClick(f.picMonth, Qt::Key_Right);
     const QImage february = picture(f);
     QVERIFY(count(february, cellRect(f, 2, 0), white) > 0); // 1 February
     QCOMPARE(count(february, cellRect(f, 2, 0, false).adjusted(0, 0, 0, -cellRect(f, 2, 0, false).height() + 1), white),
              cellRect(f, 2, 0, false).width()); // its outline
     QCOMPARE(count(february, cellRect(f, 1, 5), white), 0); // no 31st
-    QCOMPARE(count(february, f->picMonth->contentsRect(), todayColour), 0);
+    QCOMPARE(count(february, f.picMonth->contentsRect(), todayColour), 0);
 }
 
 void TestMonthPicture::mouse()
@@ -275,37 +287,37 @@ void TestMonthPicture::mouse()
     auto s = start(QDate(2017, 10, 11),
                    kalWith({{31 * 9 + 11, "2017-10-111Dentysta"}, {31 * 9 + 20, "2017-10-201Fryzjer"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    QTest::mouseClick(f->picMonth, Qt::LeftButton, {}, centreOf(f, QDate(2017, 10, 20)));
-    QCOMPARE(f->currentDate, QDate(2017, 10, 20));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Fryzjer"));
-    QCOMPARE(f->Labeldat->text(), QStringLiteral("20.10.2017"));
-    QCOMPARE(f->LabelData->text(), dateLine(QDate(2017, 10, 20)));
-    QCOMPARE(f->grid1->Row(), 20);
-    QVERIFY(f->grid1->hasFocus());
+    const Calendar f = s->calendar();
+    QTest::mouseClick(f.picMonth, Qt::LeftButton, {}, centreOf(f, QDate(2017, 10, 20)));
+    QCOMPARE(f.shownDate(), QDate(2017, 10, 20));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Fryzjer"));
+    QCOMPARE(f.Labeldat->text(), QStringLiteral("20.10.2017"));
+    QCOMPARE(f.LabelData->text(), dateLine(QDate(2017, 10, 20)));
+    QCOMPARE(f.grid1->Row(), 20);
+    QVERIFY(f.grid1->hasFocus());
 
     // A press on a cell without a day keeps the day, and the click still
     // refreshes: unsaved text gives way to the stored one.
-    f->TextKal->setFocus();
-    QTest::keyClicks(f->TextKal, QStringLiteral(" niezapisany"));
-    QTest::mouseClick(f->picMonth, Qt::LeftButton, {}, cellRect(f, 0, 0).center());
-    QCOMPARE(f->currentDate, QDate(2017, 10, 20));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Fryzjer"));
-    QVERIFY(f->grid1->hasFocus());
-    QCOMPARE(f->grid1->Row(), 20);
+    f.TextKal->setFocus();
+    QTest::keyClicks(f.TextKal, QStringLiteral(" niezapisany"));
+    QTest::mouseClick(f.picMonth, Qt::LeftButton, {}, cellRect(f, 0, 0).center());
+    QCOMPARE(f.shownDate(), QDate(2017, 10, 20));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Fryzjer"));
+    QVERIFY(f.grid1->hasFocus());
+    QCOMPARE(f.grid1->Row(), 20);
 
     // The pixel strip right of the seventh column belongs to no day (it
     // would count as an eighth column, a day of the next row).
     const QRect lastColumn = cellRect(f, 6, 1, false);
     const QPoint strip(lastColumn.right(), lastColumn.center().y());
-    QVERIFY(f->picMonth->contentsRect().contains(strip));
-    QTest::mouseClick(f->picMonth, Qt::LeftButton, {}, strip);
-    QCOMPARE(f->currentDate, QDate(2017, 10, 20));
+    QVERIFY(f.picMonth->contentsRect().contains(strip));
+    QTest::mouseClick(f.picMonth, Qt::LeftButton, {}, strip);
+    QCOMPARE(f.shownDate(), QDate(2017, 10, 20));
 
     // Any button picks a day.
-    QTest::mouseClick(f->picMonth, Qt::RightButton, {}, centreOf(f, QDate(2017, 10, 11)));
-    QCOMPARE(f->currentDate, QDate(2017, 10, 11));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Dentysta"));
+    QTest::mouseClick(f.picMonth, Qt::RightButton, {}, centreOf(f, QDate(2017, 10, 11)));
+    QCOMPARE(f.shownDate(), QDate(2017, 10, 11));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta"));
 }
 
 void TestMonthPicture::monthImages_data()
@@ -332,22 +344,22 @@ void TestMonthPicture::monthImages()
     const int record = calendar::RemindersFile::recordNumber(shown.month(), shown.day());
     auto s = start(today, kalWith({{record, common::isoStamp(shown).toLatin1() + "1Tego dnia"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
+    const Calendar f = s->calendar();
     for (const QString &name : clicks)
-        QTest::mouseClick(f->findChild<QWidget *>(name), Qt::LeftButton);
-    QCOMPARE(f->currentDate, shown);
-    QCOMPARE(f->grid1->TextMatrix(0, 1), header);
-    QCOMPARE(f->grid1->Rows(), shown.daysInMonth() + 1);
-    QCOMPARE(f->grid1->Row(), shown.day());
-    QCOMPARE(f->grid1->TextMatrix(shown.day(), 1), common::isoStamp(shown));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Tego dnia"));
-    QCOMPARE(f->LabelData->text(), dateLine(shown));
-    QVERIFY(f->grid1->hasFocus());
+        QTest::mouseClick(testsupport::control<QWidget>(f.form, name), Qt::LeftButton);
+    QCOMPARE(f.shownDate(), shown);
+    QCOMPARE(f.grid1->TextMatrix(0, 1), header);
+    QCOMPARE(f.grid1->Rows(), shown.daysInMonth() + 1);
+    QCOMPARE(f.grid1->Row(), shown.day());
+    QCOMPARE(f.grid1->TextMatrix(shown.day(), 1), common::isoStamp(shown));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Tego dnia"));
+    QCOMPARE(f.LabelData->text(), dateLine(shown));
+    QVERIFY(f.grid1->hasFocus());
 
     // Without a mouse: Tab to the next-month image and press Space.
-    f->Imnkl->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f->Imnkl, Qt::Key_Space);
-    QCOMPARE(f->currentDate, shown.addMonths(1));
+    f.Imnkl->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.Imnkl, Qt::Key_Space);
+    QCOMPARE(f.shownDate(), shown.addMonths(1));
 }
 
 QTEST_MAIN(TestMonthPicture)

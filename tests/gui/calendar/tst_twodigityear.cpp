@@ -32,28 +32,28 @@ void TestTwoDigitYear::dayStaysInItsCentury()
     QCOMPARE(QLocale::system().dateFormat(QLocale::ShortFormat), QStringLiteral("M/d/yy"));
     auto s = start(QDate(2026, 7, 20), kalWith({{31 * 6 + 31, "2026-07-311Holiday"}}));
     QVERIFY(s->showCalendar());
-    Form1 *f = s->form;
-    QCOMPARE(f->Labeldat->text(), QStringLiteral("7/20/26"));
-    QCOMPARE(f->grid1->TextMatrix(0, 1), QStringLiteral("July"));
+    const Calendar f = s->calendar();
+    QCOMPARE(f.Labeldat->text(), QStringLiteral("7/20/26"));
+    QCOMPARE(f.grid1->TextMatrix(0, 1), QStringLiteral("July"));
 
-    platform::DayGrid *g = f->grid1;
+    platform::DayGrid *g = f.grid1;
     g->scrollTo(g->model()->index(30, 0));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(30, 0)).center());
-    QCOMPARE(f->currentDate, QDate(2026, 7, 31));
-    QCOMPARE(f->Labeldat->text(), QStringLiteral("7/31/26"));
-    QCOMPARE(f->LabelData->text(), QStringLiteral("Friday  31 July 2026"));
-    QCOMPARE(f->TextKal->toPlainText(), QStringLiteral("Holiday"));
+    QCOMPARE(f.shownDate(), QDate(2026, 7, 31));
+    QCOMPARE(f.Labeldat->text(), QStringLiteral("7/31/26"));
+    QCOMPARE(f.LabelData->text(), QStringLiteral("Friday  31 July 2026"));
+    QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Holiday"));
 
     // Saving keeps the stamp in 2026, the day in July.
-    f->TextKal->setFocus();
-    QTest::keyClick(f->TextKal, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(f->TextKal, QStringLiteral(" trip"));
-    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    f.TextKal->setFocus();
+    QTest::keyClick(f.TextKal, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f.TextKal, QStringLiteral(" trip"));
+    QTest::mouseClick(f.Command1, Qt::LeftButton);
     QCOMPARE(Module1::ReminderTable.cell(7, 31), QStringLiteral("2026-07-311Holiday trip"));
     QCOMPARE(recordOf(s->kal(), 31 * 6 + 31), record("2026-07-311Holiday trip"));
-    QTest::mouseClick(f->Imnkl, Qt::LeftButton);
-    QCOMPARE(f->currentDate, QDate(2026, 8, 31));
-    QCOMPARE(f->grid1->TextMatrix(0, 1), QStringLiteral("August"));
+    QTest::mouseClick(f.Imnkl, Qt::LeftButton);
+    QCOMPARE(f.shownDate(), QDate(2026, 8, 31));
+    QCOMPARE(f.grid1->TextMatrix(0, 1), QStringLiteral("August"));
 }
 
 QTEST_MAIN(TestTwoDigitYear)
