@@ -33,7 +33,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The reminder text (not the main window's search box of the same name).
     QPlainTextEdit *Text1 = nullptr;
+    // The pictures keep the design's numbers, which follow no order.
     // The drag strip.
     QLabel *Image1 = nullptr;
     // The close button, normal and pressed.

@@ -61,10 +61,15 @@ private:
     QWidget *Imokl = nullptr;
     QWidget *Imnkl = nullptr;
     MonthPicture *picMonth = nullptr;
+    // The month and year over the buttons (not Labeldat, the hidden date).
     QLabel *LabelData = nullptr;
+    // "zapisz": stores the reminder (there is no Command2).
     QPushButton *Command1 = nullptr;
+    // "usuń": clears the selected day.
     QPushButton *Command3 = nullptr;
+    // "usuń <<": clears every day before the selected one.
     QPushButton *Command4 = nullptr;
+    // Hidden: the selected day as short-date text, never parsed back.
     QLabel *Labeldat = nullptr;
     QLabel *Label2 = nullptr;
     QPlainTextEdit *TextKal = nullptr;
@@ -106,7 +111,8 @@ private:
     void Command4_Click();
     // Inserts co into cel before the 1-based position gdzie.
     static void wstaw(QString &cel, const QString &co, int gdzie);
-    // Removes ile characters of cel from the 1-based position gdzie.
+    // Removes ile characters of cel from the 1-based position gdzie (a
+    // string routine, not the main window's usun buttons).
     static void usun(QString &cel, int ile, int gdzie);
     // TextKal's text as stored (CR LF line breaks), and back.
     QString reminderText() const;
