@@ -32,7 +32,7 @@ void useProgramLook()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-std::unique_ptr<QWidget> startProgram()
+std::unique_ptr<QWidget> startProgram(bool paint)
 {
     platform::MessageBox::setHandler([](const QString &text, platform::MessageBox::Buttons) {
         std::printf("message: %s\n", qPrintable(text));
@@ -41,8 +41,8 @@ std::unique_ptr<QWidget> startProgram()
     auto window = std::make_unique<wexli>();
     if (!window->Form_Load())
         return nullptr;
-    QCoreApplication::processEvents();
-    paintNow(window.get());
+    if (paint)
+        paintNow(window.get());
     return window;
 }
 

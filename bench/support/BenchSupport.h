@@ -67,10 +67,10 @@ void isolate(const QString &dir);
 // sides of a benchmark get it, since both paint with it.
 void useProgramLook();
 
-// Builds the main window and runs its start-up as main() does, then lets it
-// paint; null when start-up ends the program. Message boxes are printed and
-// answered with OK.
-std::unique_ptr<QWidget> startProgram();
+// Builds the main window and runs its start-up as main() does, then, with
+// paint, lets it paint; null when start-up ends the program. Message boxes
+// are printed and answered with OK.
+std::unique_ptr<QWidget> startProgram(bool paint = true);
 
 // The control of window named name, or name(index) for the window's control
 // arrays; ends the benchmark when there is none.
