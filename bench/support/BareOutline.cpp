@@ -4,6 +4,7 @@
 #include "gui/platform/Twips.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -65,13 +66,15 @@ BareOutline::BareOutline(const QString &path, QWidget *parent) : QWidget(parent)
         m_lists[level] = new QListWidget(this);
         m_lists[level]->setUniformItemSizes(true);
         layout->addWidget(m_lists[level], 0, level - 1);
+        m_names[level] = new QLineEdit(this);
+        layout->addWidget(m_names[level], 1, level - 1);
         connect(m_lists[level], &QListWidget::currentRowChanged, this, [this, level](int row) {
             if (!m_filling && row >= 0)
                 selected(level, row);
         });
     }
     m_note = new QPlainTextEdit(this);
-    layout->addWidget(m_note, 1, 0, 1, 3);
+    layout->addWidget(m_note, 2, 0, 1, 3);
     // The main window's size, so that both paint the same area.
     resize(platform::Twips::toPixelsX(7605), platform::Twips::toPixelsY(8340));
 }
@@ -123,15 +126,26 @@ void BareOutline::fill(int level, qint64 parent)
 
 void BareOutline::selected(int level, int row)
 {
+    m_names[level]->setText(m_lists[level]->item(row)->text());
     if (level == 3) {
         showNote(m_keys[3][size_t(row)]);
         return;
     }
     fill(level + 1, m_keys[level][size_t(row)]);
-    if (m_lists[level + 1]->count() > 0)
+    if (m_lists[level + 1]->count() > 0) {
         m_lists[level + 1]->setCurrentRow(0);
-    else if (level == 2)
-        m_note->clear();
+        return;
+    }
+    // An empty level leaves nothing to show under it.
+    Busy busy(m_filling);
+    for (int below = level + 1; below <= 3; ++below)
+        m_names[below]->clear();
+    for (int below = level + 2; below <= 3; ++below) {
+        m_lists[below]->clear();
+        m_keys[below].clear();
+        m_parent[below] = -1;
+    }
+    m_note->clear();
 }
 
 void BareOutline::showNote(qint64 key, const QString &mark)
@@ -184,6 +198,8 @@ void BareOutline::showDescription(qint64 key, const QString &mark)
     if (m_parent[3] != secondary)
         fill(3, secondary);
     m_lists[3]->setCurrentRow(rowOf(3, key));
+    for (int level = 1; level <= 3; ++level)
+        m_names[level]->setText(m_lists[level]->currentItem()->text());
     showNote(key, mark);
     m_note->setFocus();
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 struct sqlite3;
@@ -13,10 +14,10 @@ struct sqlite3_stmt;
 namespace bench {
 
 // The floor of every outline benchmark: the least a window needs to show
-// what the main window shows. Three bare lists over a plain text editor,
-// filled from the notes file through statements prepared once; selecting an
-// entry fills the levels under it and shows the first note, as a user
-// sees it in the program.
+// what the main window shows. Three bare lists, each with a box showing the
+// selected name, over a plain text editor, filled from the notes file
+// through statements prepared once; selecting an entry fills the levels
+// under it and shows the first note, as a user sees it in the program.
 class BareOutline final : public QWidget {
 public:
     // Opens the notes file at path with SQLite's defaults. Throws platform::DbError.
@@ -52,6 +53,7 @@ private:
     sqlite3_stmt *m_text = nullptr;
     sqlite3_stmt *m_parents = nullptr;
     QListWidget *m_lists[4] = {};
+    QLineEdit *m_names[4] = {};
     QPlainTextEdit *m_note = nullptr;
     std::vector<qint64> m_keys[4];
     // The subject whose entries a level shows.
