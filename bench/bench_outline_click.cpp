@@ -4,7 +4,9 @@
 // Both sides get the same mouse clicks and keys and are painted the same
 // way; their runs alternate. Shapes: 5,000 descriptions under one secondary
 // subject with notes of 20 KB and of 200 B; 100,000 descriptions of 1 KB
-// under one secondary subject. Each shape has two main subjects of that size.
+// under one secondary subject. Each shape has main subjects of that size:
+// two, and three for the shapes whose deletion is measured, once per main
+// subject.
 //
 // Run with "20k", "200" or "long" for one shape; without, all three.
 
@@ -182,10 +184,13 @@ void measure(const Shape &shape)
     bench::isolate(dir.path());
     const QString path = QDir(dir.path()).filePath(QStringLiteral("wexli.db"));
     const QString floorPath = QDir(dir.path()).filePath(QStringLiteral("floor.db"));
-    bench::generateOutline(path, {2, 1, shape.descriptions, shape.textBytes, true});
-    QFile::copy(path, floorPath);
     const int n = shape.descriptions;
-    std::printf("-- %s: two main subjects, each with one secondary subject of %d descriptions\n", shape.label, n);
+    const bool longList = n > 10000;
+    const int mains = longList ? 2 : 3;
+    bench::generateOutline(path, {mains, 1, n, shape.textBytes, true});
+    QFile::copy(path, floorPath);
+    std::printf("-- %s: %d main subjects, each with one secondary subject of %d descriptions\n", shape.label, mains,
+                n);
 
     std::unique_ptr<QWidget> window = bench::startProgram();
     if (!window) {
@@ -210,7 +215,6 @@ void measure(const Shape &shape)
     const auto row = [&](const char *step, const Pair &p) {
         bench::report(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(step), what)), p.program, p.floor);
     };
-    const bool longList = n > 10000;
 
     // A click on a main subject, alternating between the two: the lists
     // under it are filled and its first note shown.
@@ -262,17 +266,21 @@ void measure(const Shape &shape)
         row("Down, last 10 rows", end);
         checkSame(program, floor);
     } else {
-        // Deleting the secondary subject of all those descriptions, once.
-        for (Side *s : {&program, &floor}) {
-            QListWidget *list = s->lists[1];
-            const QPoint at = rowPoint(*s, list, 0);
-            click(list, at);
-        }
+        // Deleting the secondary subject of all those descriptions, once
+        // under each main subject.
         auto *usun = bench::control<QPushButton>(window.get(), QStringLiteral("usun"), 2);
-        const double deleting = timed(program, [&] { QTest::mouseClick(usun, Qt::LeftButton); });
-        const double deletingFloor = timed(floor, [&] { floorDeleteSecondary(bare); });
-        checkSame(program, floor);
-        row("deleting the secondary subject", {deleting, deletingFloor});
+        std::vector<double> deleting, deletingFloor;
+        for (int main = 0; main < mains; ++main) {
+            for (Side *s : {&program, &floor}) {
+                QListWidget *list = s->lists[1];
+                const QPoint at = rowPoint(*s, list, main);
+                click(list, at);
+            }
+            deleting.push_back(timed(program, [&] { QTest::mouseClick(usun, Qt::LeftButton); }));
+            deletingFloor.push_back(timed(floor, [&] { floorDeleteSecondary(bare); }));
+            checkSame(program, floor);
+        }
+        row("deleting the secondary subject", {bench::median(deleting), bench::median(deletingFloor)});
     }
 }
 
