@@ -1,7 +1,8 @@
-// The one-second alert check: what an ordinary tick costs, in instructions
-// (under callgrind) and in wall time, against building today's date string
-// alone. With a full and an empty reminder table, to show that the cost does
-// not grow with the data.
+// The one-second alert check: what an ordinary tick of the calendar's timer
+// costs, in instructions (under callgrind) and in wall time, against
+// a bare timer whose tick builds today's date string, the least a tick must
+// do to tell whether the day's reminder is due. With a full and an empty reminder
+// table, to show that the cost does not grow with the data.
 //
 // Run without arguments. When valgrind is installed the program runs itself
 // once more under callgrind and reads the instruction and allocation counts
@@ -9,8 +10,6 @@
 
 #include "support/BenchSupport.h"
 
-#include "gui/app/wexli.h"
-#include "gui/calendar/Form1.h"
 #include "core/common/DateText.h"
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"
@@ -23,6 +22,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <cstdio>
 
@@ -53,45 +54,57 @@ struct Stretch {
     std::function<void()> once;
 };
 
-// The ticks and their floors, each run with the clock fixed or free.
-std::vector<Stretch> stretches(Form1 *form)
+// One tick of a running timer, delivered as the event loop delivers it.
+void tick(QTimer *timer)
 {
-    const auto ordinary = [form](bool full, bool fixedClock) {
-        return [form, full, fixedClock] {
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+// The calendar window's alert timer and its "today" button, and the
+// floor's bare timer.
+struct Calendar {
+    QTimer *timer = nullptr;
+    QAbstractButton *today = nullptr;
+    QTimer *floor = nullptr;
+    void tick() const { ::tick(timer); }
+};
+
+// The ticks and their floors, each run with the clock fixed or free.
+std::vector<Stretch> stretches(const Calendar &calendar)
+{
+    const auto ordinary = [calendar](bool full, bool fixedClock) {
+        return [calendar, full, fixedClock] {
             platform::Clock::setNow(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
             Module1::ReminderTable.clear();
             if (full)
                 fillTable();
-            // The calendar shows today's text, as after start-up.
-            form->findChild<QAbstractButton *>(QStringLiteral("Imokl"))->click();
+            calendar.today->click(); // the calendar shows today's text, as after start-up
             Module1::alertShown = false;
-            form->Timer2_Timer(); // the day's first tick does the day's work
+            calendar.tick(); // the day's first tick does the day's work
             if (!fixedClock)
                 platform::Clock::setNow({});
-            form->Timer2_Timer();
+            calendar.tick();
         };
     };
     const auto fixed = [](bool on) {
         return [on] { platform::Clock::setNow(on ? QDateTime(QDate(2026, 12, 22), QTime(9, 0)) : QDateTime()); };
     };
-    const auto dateString = [] {
-        volatile qsizetype sink = common::isoStamp(platform::Clock::today()).size();
-        (void)sink;
-    };
-    const auto tick = [form] { form->Timer2_Timer(); };
+    const auto tick = [calendar] { calendar.tick(); };
+    const auto dateString = [calendar] { ::tick(calendar.floor); };
     return {
         {"tick, full table, fixed clock", ordinary(true, true), tick},
         {"tick, empty table, fixed clock", ordinary(false, true), tick},
-        {"date string alone, fixed clock", fixed(true), dateString},
+        {"bare timer building the date, fixed clock", fixed(true), dateString},
         {"tick, full table, system clock", ordinary(true, false), tick},
-        {"date string alone, system clock", fixed(false), dateString},
+        {"bare timer building the date, system clock", fixed(false), dateString},
     };
 }
 
 #if BENCH_CALLGRIND
-int runUnderCallgrind(Form1 *form)
+int runUnderCallgrind(const Calendar &calendar)
 {
-    for (const Stretch &s : stretches(form)) {
+    for (const Stretch &s : stretches(calendar)) {
         s.setUp();
         CALLGRIND_ZERO_STATS;
         for (int i = 0; i < ticks; ++i)
@@ -133,7 +146,7 @@ Counts readDump(const QString &path)
     return c;
 }
 
-void measureWithCallgrind(Form1 *form)
+void measureWithCallgrind(const Calendar &calendar)
 {
     const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
     if (!BENCH_CALLGRIND || valgrind.isEmpty()) {
@@ -152,7 +165,7 @@ void measureWithCallgrind(Form1 *form)
         std::printf("the run under callgrind failed\n");
         return;
     }
-    const std::vector<Stretch> all = stretches(form);
+    const std::vector<Stretch> all = stretches(calendar);
     std::vector<Counts> counts;
     for (size_t i = 0; i < all.size(); ++i)
         counts.push_back(readDump(out + QStringLiteral(".%1").arg(i + 1)));
@@ -166,9 +179,9 @@ void measureWithCallgrind(Form1 *form)
     bench::report(all[3].name, per(counts[3].allocations), per(floorSystem.allocations), "alloc");
 }
 
-void measureWallTime(Form1 *form)
+void measureWallTime(const Calendar &calendar)
 {
-    const std::vector<Stretch> all = stretches(form);
+    const std::vector<Stretch> all = stretches(calendar);
     std::vector<double> ns;
     for (const Stretch &s : all) {
         s.setUp();
@@ -189,22 +202,33 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir data;
-    qputenv("WEXLI_DATA_DIR", data.path().toUtf8());
+    bench::isolate(data.path());
     QApplication app(argc, argv);
-    wexli main;
-    Form1 *form = main.form1();
+    bench::useProgramLook();
+    std::unique_ptr<QWidget> window = bench::startProgram();
+    if (!window)
+        return 1;
+    auto *form = bench::control<QWidget>(window.get(), QStringLiteral("Form1"));
+    QTimer floor;
+    QObject::connect(&floor, &QTimer::timeout, [] {
+        volatile qsizetype sink = common::isoStamp(platform::Clock::today()).size();
+        (void)sink;
+    });
+    floor.start(1000);
+    const Calendar calendar{bench::control<QTimer>(form, QStringLiteral("Timer2")),
+                            bench::control<QAbstractButton>(form, QStringLiteral("Imokl")), &floor};
     Module1::settings = Module1::Settings();
 
     const bool child = argc > 1 && qstrcmp(argv[1], childFlag) == 0;
 #if BENCH_CALLGRIND
     if (child)
-        return runUnderCallgrind(form);
+        return runUnderCallgrind(calendar);
 #else
     if (child)
         return 1;
 #endif
     std::printf("%d ticks per stretch; an ordinary tick finds nothing due\n", ticks);
-    measureWithCallgrind(form);
-    measureWallTime(form);
+    measureWithCallgrind(calendar);
+    measureWallTime(calendar);
     return 0;
 }

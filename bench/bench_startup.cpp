@@ -1,22 +1,27 @@
-// Start-up to the first note text shown, and peak memory after start-up, on
-// an outline of 100,000 descriptions; the floor is a bare Qt window with one
-// list filled from the same database file. Every start is a new process.
+// Start-up to the first painted note, and the peak memory by then, each
+// start a new process from its launch. The floor is a bare window
+// (support/BareOutline.h) that does what a start-up shows and leaves: takes
+// the same single-instance lock, fills the same lists from the same file,
+// shows the same note with the program's style and font, and creates the
+// first start's settings and reminders files (a first start) or reads them
+// (a later start). Two outlines of 100,000 descriptions of 1 KB: 10 main
+// subjects x 10 secondary subjects x 1,000, and two main subjects of one
+// secondary subject with all 100,000 under each.
+#include "support/BareOutline.h"
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
 
-#include "gui/app/wexli.h"
-#include "gui/platform/RichTextView.h"
-
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QListWidget>
-#include <QProcess>
+#include <QEventLoop>
+#include <QFile>
+#include <QIcon>
+#include <QLockFile>
+#include <QPlainTextEdit>
+#include <QSaveFile>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
-#include <QWindow>
-
-#include <sqlite3.h>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -26,10 +31,36 @@
 namespace {
 
 constexpr int runs = 9;
+constexpr qint64 remindersFileSize = 372 * 400;
+const char *const settingsBytesVariable = "WEXLI_BENCH_SETTINGS";
 
-// Tells the parent the window is up, with this process's peak memory in KB.
-[[noreturn]] void ready()
+QString dataFile(const char *name)
 {
+    return QDir(qEnvironmentVariable("WEXLI_DATA_DIR")).filePath(QLatin1String(name));
+}
+
+// Waits until the text box has painted its text, then tells the parent,
+// with this process's peak memory in KB.
+[[noreturn]] void readyWhenPainted(QWidget *textBox, QWidget *viewport)
+{
+    struct Watch final : QObject {
+        QWidget *textBox;
+        QEventLoop loop;
+        explicit Watch(QWidget *box) : textBox(box) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !bench::shownText(textBox).isEmpty())
+                loop.quit(); // once this paint and its flush are done
+            return QObject::eventFilter(watched, event);
+        }
+    } watch(textBox);
+    viewport->installEventFilter(&watch);
+    QTimer::singleShot(60000, &watch.loop, [&] { watch.loop.exit(1); });
+    if (watch.loop.exec() != 0) {
+        std::printf("timeout\n");
+        std::fflush(stdout);
+        _exit(1);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("ready %ld\n", usage.ru_maxrss);
@@ -38,129 +69,118 @@ constexpr int runs = 9;
     _exit(0);
 }
 
-void waitUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 20000) {
-            std::printf("timeout\n");
-            std::fflush(stdout);
-            _exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-bool exposed(QWidget *w)
-{
-    return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
-}
-
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("wexli"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    wexli window;
-    if (!window.Form_Load())
+    bench::useProgramLook();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
+    std::unique_ptr<QWidget> window = bench::startProgram(false);
+    if (!window)
         return 1;
-    waitUntil([&] { return exposed(&window) && !window.teksty->toPlainText().isEmpty(); });
-    ready();
+    auto *note = bench::control<QAbstractScrollArea>(window.get(), QStringLiteral("teksty"));
+    readyWhenPainted(note, note->viewport());
 }
 
-int runFloor(int argc, char *argv[])
+int runFloor(int argc, char *argv[], bool firstStart)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *list = new QListWidget(&window);
-    layout->addWidget(list);
-
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(QDir(qEnvironmentVariable("WEXLI_DATA_DIR")).filePath(QStringLiteral("wexli.db")));
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    bench::useProgramLook();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
+    QLockFile lock(dataFile("wexli.lock"));
+    if (!lock.tryLock(0))
         return 1;
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "select nazwa1 from lista1 order by identyfikator", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        list->addItem(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))));
-    sqlite3_finalize(stmt);
+    if (firstStart) {
+        QSaveFile reminders(dataFile("kal.dat"));
+        if (!reminders.open(QIODevice::WriteOnly))
+            return 1;
+        reminders.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        reminders.write(QByteArray(remindersFileSize, '\0'));
+        QFile settings(dataFile("wexli.dat"));
+        if (!reminders.commit() || !settings.open(QIODevice::WriteOnly))
+            return 1;
+        settings.write(QByteArray::fromHex(qgetenv(settingsBytesVariable)));
+    } else {
+        QFile reminders(dataFile("kal.dat"));
+        QFile settings(dataFile("wexli.dat"));
+        if (!reminders.open(QIODevice::ReadOnly) || !settings.open(QIODevice::ReadOnly))
+            return 1;
+        if (reminders.readAll().size() != remindersFileSize || settings.readAll().isEmpty())
+            return 1;
+    }
+    bench::BareOutline window(dataFile("wexli.db"));
+    window.fillMains();
     window.show();
-    waitUntil([&] { return exposed(&window) && list->count() > 0; });
-    sqlite3_close(db);
-    ready();
+    readyWhenPainted(window.note(), window.note()->viewport());
 }
 
 struct Start {
     double ms = 0;
-    double peakKb = 0;
+    double peakMb = 0;
 };
 
-Start start(const QString &mode, const QProcessEnvironment &env)
+Start start(const QString &side, const QString &kind, const QProcessEnvironment &env)
 {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    child.start(QCoreApplication::applicationFilePath(), {mode});
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(120000))
-        out += child.readAllStandardOutput();
+    if (kind == QLatin1String("first")) {
+        for (const char *name : {"kal.dat", "wexli.dat", "wexli.lock"})
+            QFile::remove(QDir(env.value(QStringLiteral("WEXLI_DATA_DIR"))).filePath(QLatin1String(name)));
+    }
     Start s;
-    s.ms = double(t.nsecsElapsed()) / 1e6;
-    child.waitForFinished();
-    if (!out.startsWith("ready ")) {
-        std::fprintf(stderr, "%s start failed: %s\n%s\n", qPrintable(mode), out.constData(),
-                     child.readAllStandardError().constData());
+    const QByteArray line = bench::runSelf({side, kind}, env, &s.ms);
+    if (!line.startsWith("ready ")) {
+        std::fprintf(stderr, "%s start failed: %s\n", qPrintable(side), line.constData());
         std::exit(1);
     }
-    s.peakKb = out.mid(6).trimmed().toDouble();
+    s.peakMb = line.mid(6).toDouble() / 1024.0;
     return s;
 }
 
-double median(std::vector<double> v)
+void measure(const bench::OutlineShape &shape, const char *label)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    QTemporaryDir data;
+    bench::isolate(data.path());
+    bench::generateOutline(QDir(data.path()).filePath(QStringLiteral("wexli.db")), shape);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
+    // One start of each, not counted, warms the system's file cache; the
+    // program's leaves the settings file a first start writes, for the
+    // floor to write the same bytes.
+    start(QStringLiteral("program"), QStringLiteral("first"), env);
+    QFile settings(QDir(data.path()).filePath(QStringLiteral("wexli.dat")));
+    if (!settings.open(QIODevice::ReadOnly))
+        std::exit(1);
+    env.insert(QLatin1String(settingsBytesVariable), QString::fromLatin1(settings.readAll().toHex()));
+    start(QStringLiteral("floor"), QStringLiteral("first"), env);
+
+    for (const QString &kind : {QStringLiteral("first"), QStringLiteral("later")}) {
+        std::vector<double> programMs, floorMs, programMb, floorMb;
+        for (int i = 0; i < runs; ++i) {
+            const Start p = start(QStringLiteral("program"), kind, env);
+            const Start f = start(QStringLiteral("floor"), kind, env);
+            programMs.push_back(p.ms);
+            programMb.push_back(p.peakMb);
+            floorMs.push_back(f.ms);
+            floorMb.push_back(f.peakMb);
+        }
+        const QString what = QStringLiteral("%1 start to the painted note, %2").arg(kind, QLatin1String(label));
+        bench::report(qPrintable(what), bench::median(programMs), bench::median(floorMs));
+        bench::report(qPrintable(QStringLiteral("  peak memory by then")), bench::median(programMb),
+                      bench::median(floorMb), "MB");
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "program") == 0)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && qstrcmp(argv[1], "program") == 0)
         return runProgram(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "floor") == 0)
-        return runFloor(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "floor") == 0)
+        return runFloor(argc, argv, qstrcmp(argv[2], "first") == 0);
 
     QCoreApplication app(argc, argv);
-    QTemporaryDir data, home;
-    // 10 x 10 x 1,000 descriptions of 1 KB, with Polish letters.
-    bench::generateOutline(QDir(data.path()).filePath(QStringLiteral("wexli.db")), {10, 10, 1000, 1024, true});
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WEXLI_DATA_DIR"), data.path());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-
-    // The first start creates the settings and reminders files and warms the
-    // page cache; it is not counted.
-    start(QStringLiteral("program"), env);
-    start(QStringLiteral("floor"), env);
-    std::vector<double> programMs, floorMs, programKb, floorKb;
-    for (int i = 0; i < runs; ++i) {
-        const Start p = start(QStringLiteral("program"), env);
-        const Start f = start(QStringLiteral("floor"), env);
-        programMs.push_back(p.ms);
-        programKb.push_back(p.peakKb);
-        floorMs.push_back(f.ms);
-        floorKb.push_back(f.peakKb);
-    }
-    bench::report("start-up to first note, 100,000 descriptions", median(programMs), median(floorMs));
-    bench::report("peak memory after start-up, 100,000 descriptions", median(programKb) / 1024.0,
-                  median(floorKb) / 1024.0, "MB");
+    measure({10, 10, 1000, 1024, true}, "10 x 10 x 1,000 x 1 KB");
+    measure({2, 1, 100'000, 1024, true}, "2 x 1 x 100,000 x 1 KB");
     return 0;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every benchmark. Each prints the
-# program's figure, the floor measured in the same run, and their ratio.
+# Sets up what is missing, builds, and runs the benchmarks: all of them, or
+# those named (scripts/bench.sh startup search). Each line gives what was
+# measured, the program's figure, the floor measured in the same run (the
+# same work a user sees, done with the least code) and their ratio.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -14,9 +16,19 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
+programs=()
+if [ $# -eq 0 ]; then
+  for program in "$build"/bench/bench_*; do
+    [ -f "$program" ] && [ -x "$program" ] && programs+=("$program")
+  done
+else
+  for name in "$@"; do
+    programs+=("$build/bench/bench_${name#bench_}")
+  done
+fi
+
 status=0
-for program in "$build"/bench/bench_*; do
-  [ -f "$program" ] && [ -x "$program" ] || continue
+for program in "${programs[@]}"; do
   echo "== $(basename "$program")"
   "$program" || { echo "$(basename "$program") failed" >&2; status=1; }
 done
