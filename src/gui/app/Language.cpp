@@ -3,6 +3,7 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Module1.h"
+#include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 
 #include <QAction>
@@ -55,6 +56,7 @@ void wexli::tekstyAnPol()
         zmien[i]->setText(t("zmiana", "change"));
     }
     zamA->setText(t("zamknij", "close"));
+    platform::fitCaptions(this);
     mnuRestore->setText(t("Pokaż", "Show"));
     mnuUkryj->setText(t("Ukryj", "Hide"));
     mnuExit->setText(t("Zakończ", "Exit"));

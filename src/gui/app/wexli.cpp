@@ -3,6 +3,7 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Module1.h"
+#include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -72,6 +73,7 @@ wexli::~wexli()
 void wexli::createControls()
 {
     paint(this, windowBack, windowFore, QPalette::Window);
+    setFont(platform::designFont());
     resize(platform::Twips::toPixelsX(7635), platform::Twips::toPixelsY(8340));
 
     const int labelLeft[4] = {0, 40, 2700, 5200};
@@ -96,6 +98,8 @@ void wexli::createControls()
     for (int i = 1; i <= 3; ++i) {
         Label1[i] = named(new QLabel(QString::fromUtf8(labelText[i]), this), indexed("Label1", i));
         paint(Label1[i], windowBack, headingFore, QPalette::NoRole);
+        // The list below covers the heading's lower part: its text hangs from the top.
+        Label1[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         place(Label1[i], labelLeft[i], 0, 1995, 255);
 
         List[i] = named(new QListWidget(this), indexed("List", i));
@@ -168,6 +172,7 @@ void wexli::createControls()
     menu->addSeparator()->setObjectName(QStringLiteral("mnuLin2"));
     mnuExit = menu->addAction(QString::fromUtf8("Zakończ"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    platform::fitCaptions(this);
 }
 
 void wexli::connectControls()
