@@ -228,6 +228,11 @@ bool wexli::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    // Without a window manager the first activation waits for a click; the
+    // captions are written before the window is mapped, so its first
+    // picture is already the final one.
+    if (event->type() == QEvent::Show)
+        tekstyAnPol();
     const bool handled = QWidget::event(event);
     // The resize of start-up arrives while the window is still hidden; lay
     // it out again once it is shown so that the first note text appears.
