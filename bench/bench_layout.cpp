@@ -4,6 +4,7 @@
 
 #include "support/BenchSupport.h"
 
+#include "gui/app/DesignPlaces.h"
 #include "gui/app/LayoutRules.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/Twips.h"
@@ -20,27 +21,6 @@ namespace {
 constexpr int calls = 200000;
 constexpr int resizes = 2000;
 
-app::MainPlaces designPlaces()
-{
-    app::MainPlaces p;
-    p.label = {15, 5160, 7575, 3120};
-    p.autoButton = {6200, 0, 960, 225};
-    p.jezyk = {7245, 0, 300, 200};
-    p.autoPanel = {5460, 315, 1905, 855};
-    for (int i = 1; i <= 3; ++i) {
-        p.list[i] = {20 + 2620 * (i - 1), 200, 2415, 3180};
-        p.text[i] = {20 + 2620 * (i - 1), 3400, 2415, 285};
-        p.dodaj[i] = p.zmien[i] = p.usun[i] = {20 + 2620 * (i - 1), 3750, 750, 255};
-        p.heading[i] = {40 + 2620 * (i - 1), 0, 1995, 255};
-    }
-    p.linki = p.przypom = {2625, 4095, 1170, 255};
-    p.szukajOpis = {20, 4440, 1380, 275};
-    p.text1 = p.text2 = {1440, 4800, 3615, 285};
-    p.zapisztekst1 = {1365, 4080, 1170, 255};
-    p.teksty = {240, 5280, 7185, 2985};
-    return p;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,7 +34,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     // The rules alone, per call.
-    const app::MainPlaces design = designPlaces();
+    const app::MainPlaces design = app::DesignPlaces::mainPlaces();
     volatile int sink = 0;
     const double rules = bench::medianMs(5, [&] {
         for (int i = 0; i < calls; ++i)

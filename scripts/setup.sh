@@ -11,7 +11,7 @@ packages=(
   mdbtools-dev
   xvfb xauth trayer xdotool x11-utils
   desktop-file-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
   clang clang-format libclang-rt-14-dev valgrind
 )

@@ -3,6 +3,7 @@
 #include "core/common/Captions.h"
 #include "core/common/Module1.h"
 #include "core/platform/LineBreaks.h"
+#include "gui/platform/DesignColours.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
 
@@ -25,8 +26,8 @@ using platform::Twips::place;
 namespace {
 
 // Colours of the window design (0x00BBGGRR).
-constexpr quint32 windowBack = 0x00F9EBF7;
-constexpr quint32 textFore = 0x00800080;
+constexpr quint32 windowBack = platform::DesignColours::popupBack;
+constexpr quint32 textFore = platform::DesignColours::popupText;
 
 const QColor ink(0x80, 0x00, 0x80);
 const QColor stripBack(0xE6, 0xC8, 0xEC);

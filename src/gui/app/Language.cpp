@@ -4,6 +4,7 @@
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
 #include "core/common/Module1.h"
+#include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 
 #include <QAction>
@@ -15,32 +16,34 @@
 #include <QMenu>
 #include <QPushButton>
 
+using common::caption;
+
 void wexli::tekstyAnPol()
 {
     ensureShell();
-    const bool polish = Module1::settings.language == 1;
-    auto t = [polish](const char *pl, const char *en) { return QString::fromUtf8(polish ? pl : en); };
+    const bool polish = common::polishInterface();
 
-    setWindowTitle(t("wexli", "note"));
-    Label1[1]->setText(t("tematy głowne", "main subjects"));
-    Label1[2]->setText(t("tematy podrzędne", "Second rate subjects"));
-    Label1[3]->setText(t("opis", "description"));
-    zapisztekst[0]->setText(t("zapisz tekst", "save text"));
-    zapisztekst[1]->setText(t("usuń tekst", "remove text"));
-    SzukajTekst->setText(t("szukaj tekst >>", "look for text >>"));
-    SzukajOpis->setText(t("szukaj opis >>", "look for des.>>"));
-    Skrot->setText(t("skrót", "shortcut"));
-    Przypom->setText(t("przypomnienia", "reminders"));
-    linki->setText(t("spacje zastąp", "replace space"));
+    setWindowTitle(caption(polish, "wexli", "note"));
+    Label1[1]->setText(caption(polish, "tematy głowne", "main subjects"));
+    Label1[2]->setText(caption(polish, "tematy podrzędne", "Second rate subjects"));
+    Label1[3]->setText(caption(polish, "opis", "description"));
+    zapisztekst[0]->setText(caption(polish, "zapisz tekst", "save text"));
+    zapisztekst[1]->setText(caption(polish, "usuń tekst", "remove text"));
+    SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));
+    SzukajOpis->setText(caption(polish, "szukaj opis >>", "look for des.>>"));
+    Skrot->setText(caption(polish, "skrót", "shortcut"));
+    Przypom->setText(caption(polish, "przypomnienia", "reminders"));
+    linki->setText(caption(polish, "spacje zastąp", "replace space"));
     for (int i = 1; i <= 3; ++i) {
-        usun[i]->setText(t("usuń", "remove"));
-        dodaj[i]->setText(t("dodaj", "addit"));
-        zmien[i]->setText(t("zmiana", "change"));
+        usun[i]->setText(caption(polish, "usuń", "remove"));
+        dodaj[i]->setText(caption(polish, "dodaj", "addit"));
+        zmien[i]->setText(caption(polish, "zmiana", "change"));
     }
-    zamA->setText(t("zamknij", "close"));
-    mnuRestore->setText(t("Pokaż", "Show"));
-    mnuUkryj->setText(t("Ukryj", "Hide"));
-    mnuExit->setText(t("Zakończ", "Exit"));
+    zamA->setText(caption(polish, "zamknij", "close"));
+    platform::fitCaptions(this);
+    mnuRestore->setText(caption(polish, "Pokaż", "Show"));
+    mnuUkryj->setText(caption(polish, "Ukryj", "Hide"));
+    mnuExit->setText(caption(polish, "Zakończ", "Exit"));
 
     // Writing into the calendar creates it hidden; it is never shown here.
     form1()->writeCaptions(polish);
@@ -67,7 +70,6 @@ void wexli::jezyk_Click()
 // headings and purpose, buttons after what they do.
 void wexli::setAccessibleNames(bool polish)
 {
-    auto t = [polish](const char *pl, const char *en) { return QString::fromUtf8(polish ? pl : en); };
     struct Level {
         const char *list[2], *name[2], *add[2], *rename[2], *remove[2];
     };
@@ -91,29 +93,29 @@ void wexli::setAccessibleNames(bool polish)
     };
     for (int i = 1; i <= 3; ++i) {
         const Level &l = levels[i];
-        List[i]->setAccessibleName(t(l.list[0], l.list[1]));
+        List[i]->setAccessibleName(caption(polish, l.list[0], l.list[1]));
         Label1[i]->setBuddy(List[i]);
-        Text[i]->setAccessibleName(t(l.name[0], l.name[1]));
-        dodaj[i]->setAccessibleName(t(l.add[0], l.add[1]));
-        zmien[i]->setAccessibleName(t(l.rename[0], l.rename[1]));
-        usun[i]->setAccessibleName(t(l.remove[0], l.remove[1]));
+        Text[i]->setAccessibleName(caption(polish, l.name[0], l.name[1]));
+        dodaj[i]->setAccessibleName(caption(polish, l.add[0], l.add[1]));
+        zmien[i]->setAccessibleName(caption(polish, l.rename[0], l.rename[1]));
+        usun[i]->setAccessibleName(caption(polish, l.remove[0], l.remove[1]));
     }
-    zapisztekst[0]->setAccessibleName(t("zapisz tekst notatki", "save note text"));
-    zapisztekst[1]->setAccessibleName(t("usuń tekst notatki", "remove note text"));
-    linki->setAccessibleName(t("zastąp spacje w zaznaczonym adresie", "replace spaces in the selected address"));
-    Przypom->setAccessibleName(t("pokaż lub ukryj przypomnienia", "show or hide reminders"));
-    SzukajOpis->setAccessibleName(t("szukaj następnego opisu", "find next description"));
-    Text2->setAccessibleName(t("szukany opis", "description to find"));
-    SzukajTekst->setAccessibleName(t("szukaj w tekstach notatek", "find in note texts"));
-    Text1->setAccessibleName(t("szukany tekst", "text to find"));
-    Label->setAccessibleName(t("ramka tekstu notatki", "note text frame"));
-    teksty->setAccessibleName(t("tekst notatki", "note text"));
-    Auto->setAccessibleName(t("pokaż lub ukryj ustawienia AutoStart", "show or hide AutoStart settings"));
-    jezyk->setAccessibleName(t("napisy po polsku", "Polish captions"));
-    AutoA->setAccessibleName(t("ustawienia AutoStart", "AutoStart settings"));
-    CheckA->setAccessibleName(t("AutoStart: uruchamiaj przy logowaniu", "AutoStart: start at logon"));
-    okA->setAccessibleName(t("zastosuj AutoStart", "apply AutoStart"));
-    Skrot->setAccessibleName(t("utwórz skrót na pulpicie", "create a desktop shortcut"));
-    zamA->setAccessibleName(t("zamknij ustawienia AutoStart", "close AutoStart settings"));
-    menu->setAccessibleName(t("menu zasobnika", "tray menu"));
+    zapisztekst[0]->setAccessibleName(caption(polish, "zapisz tekst notatki", "save note text"));
+    zapisztekst[1]->setAccessibleName(caption(polish, "usuń tekst notatki", "remove note text"));
+    linki->setAccessibleName(caption(polish, "zastąp spacje w zaznaczonym adresie", "replace spaces in the selected address"));
+    Przypom->setAccessibleName(caption(polish, "pokaż lub ukryj przypomnienia", "show or hide reminders"));
+    SzukajOpis->setAccessibleName(caption(polish, "szukaj następnego opisu", "find next description"));
+    Text2->setAccessibleName(caption(polish, "szukany opis", "description to find"));
+    SzukajTekst->setAccessibleName(caption(polish, "szukaj w tekstach notatek", "find in note texts"));
+    Text1->setAccessibleName(caption(polish, "szukany tekst", "text to find"));
+    Label->setAccessibleName(caption(polish, "ramka tekstu notatki", "note text frame"));
+    teksty->setAccessibleName(caption(polish, "tekst notatki", "note text"));
+    Auto->setAccessibleName(caption(polish, "pokaż lub ukryj ustawienia AutoStart", "show or hide AutoStart settings"));
+    jezyk->setAccessibleName(caption(polish, "napisy po polsku", "Polish captions"));
+    AutoA->setAccessibleName(caption(polish, "ustawienia AutoStart", "AutoStart settings"));
+    CheckA->setAccessibleName(caption(polish, "AutoStart: uruchamiaj przy logowaniu", "AutoStart: start at logon"));
+    okA->setAccessibleName(caption(polish, "zastosuj AutoStart", "apply AutoStart"));
+    Skrot->setAccessibleName(caption(polish, "utwórz skrót na pulpicie", "create a desktop shortcut"));
+    zamA->setAccessibleName(caption(polish, "zamknij ustawienia AutoStart", "close AutoStart settings"));
+    menu->setAccessibleName(caption(polish, "menu zasobnika", "tray menu"));
 }

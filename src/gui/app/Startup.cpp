@@ -10,6 +10,7 @@
 #include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
 #include "core/platform/DataDir.h"
+#include "gui/platform/DesignColours.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -29,7 +30,7 @@ using platform::Twips::toPixelsX;
 using platform::Twips::toPixelsY;
 
 namespace {
-constexpr quint32 listFore = 0x006A0000;
+constexpr quint32 listFore = platform::DesignColours::listText;
 const QStringList dataFiles = {QStringLiteral("wexli.db"), QStringLiteral("wexli.dat"), QStringLiteral("kal.dat"),
                                QStringLiteral("wexli.mdb")};
 } // namespace

@@ -1,8 +1,11 @@
 #include "gui/app/wexli.h"
+#include "gui/app/DesignPlaces.h"
 
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Module1.h"
+#include "gui/platform/DesignColours.h"
+#include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -21,15 +24,10 @@
 
 using platform::Twips::place;
 using platform::winColor;
+namespace colours = platform::DesignColours;
+namespace places = app::DesignPlaces;
 
 namespace {
-
-// Colours of the window design, as Windows colour values (0x00BBGGRR).
-constexpr quint32 windowBack = 0x0080C0FF;
-constexpr quint32 windowFore = 0x00800000;
-constexpr quint32 listBack = 0x00FFFFC0;
-constexpr quint32 buttonBack = 0x00C0C0FF;
-constexpr quint32 headingFore = 0x00800080;
 
 void paint(QWidget *w, quint32 back, quint32 fore, QPalette::ColorRole backRole = QPalette::Base)
 {
@@ -71,92 +69,89 @@ wexli::~wexli()
 
 void wexli::createControls()
 {
-    paint(this, windowBack, windowFore, QPalette::Window);
-    resize(platform::Twips::toPixelsX(7635), platform::Twips::toPixelsY(8340));
+    paint(this, colours::windowBack, colours::windowText, QPalette::Window);
+    setFont(platform::designFont());
+    resize(platform::Twips::toPixelsX(places::window.width()), platform::Twips::toPixelsY(places::window.height()));
 
-    const int labelLeft[4] = {0, 40, 2700, 5200};
     const char *labelText[4] = {"", "tematy główne", "tematy podrzędne", "opis"};
-    const int listLeft[4] = {0, 20, 2640, 5160};
-    const int listHeight[4] = {0, 3180, 3180, 4155};
-    const int textTop[4] = {0, 3400, 3400, 4440};
-    const int buttonLeft[4][3] = {{}, {20, 945, 1785}, {2625, 3465, 4305}, {5145, 5985, 6825}};
-    const int buttonTop[4] = {0, 3750, 3750, 4800};
 
     // The note frame and text come first so that they lie under the lists.
     Label = named(new QLabel(this), QStringLiteral("Label"));
     Label->setFrameShape(QFrame::Box);
-    paint(Label, listBack, windowFore, QPalette::Window);
-    place(Label, 15, 5160, 7575, 3120);
+    paint(Label, colours::listBack, colours::windowText, QPalette::Window);
+    place(Label, places::label);
 
     teksty = named(new platform::RichTextView(this), QStringLiteral("teksty"));
     teksty->setFrameShape(QFrame::NoFrame);
-    paint(teksty, listBack, 0x005A0054);
-    place(teksty, 240, 5280, 7185, 2985);
+    paint(teksty, colours::listBack, colours::noteText);
+    place(teksty, places::teksty);
 
     for (int i = 1; i <= 3; ++i) {
         Label1[i] = named(new QLabel(QString::fromUtf8(labelText[i]), this), indexed("Label1", i));
-        paint(Label1[i], windowBack, headingFore, QPalette::NoRole);
-        place(Label1[i], labelLeft[i], 0, 1995, 255);
+        paint(Label1[i], colours::windowBack, colours::headingText, QPalette::NoRole);
+        // The list below covers the heading's lower part: its text hangs from the top.
+        Label1[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        place(Label1[i], places::heading[i]);
 
         List[i] = named(new QListWidget(this), indexed("List", i));
-        paint(List[i], listBack, windowFore);
-        place(List[i], listLeft[i], 200, 2415, listHeight[i]);
+        paint(List[i], colours::listBack, colours::windowText);
+        place(List[i], places::list[i]);
 
         Text[i] = named(new QLineEdit(this), indexed("Text", i));
-        paint(Text[i], listBack, windowFore);
-        place(Text[i], listLeft[i], textTop[i], 2415, 285);
+        paint(Text[i], colours::listBack, colours::windowText);
+        place(Text[i], places::text[i]);
 
         dodaj[i] = named(new QPushButton(QStringLiteral("dodaj"), this), indexed("dodaj", i));
         zmien[i] = named(new QPushButton(QString::fromUtf8("zmień"), this), indexed("zmien", i));
         usun[i] = named(new QPushButton(QString::fromUtf8("usuń"), this), indexed("usun", i));
-        QPushButton *row[3] = {dodaj[i], zmien[i], usun[i]};
-        for (int b = 0; b < 3; ++b) {
-            paint(row[b], buttonBack, windowFore, QPalette::Button);
-            place(row[b], buttonLeft[i][b], buttonTop[i], 750, 255);
-        }
+        for (QPushButton *b : {dodaj[i], zmien[i], usun[i]})
+            paint(b, colours::buttonBack, colours::windowText, QPalette::Button);
+        place(dodaj[i], places::dodaj[i]);
+        place(zmien[i], places::zmien[i]);
+        place(usun[i], places::usun[i]);
     }
 
-    auto button = [this](const char *name, const QString &caption, int l, int t, int w, int h) {
+    auto button = [this](const char *name, const QString &caption, const QRect &twips) {
         auto *b = named(new QPushButton(caption, this), QLatin1String(name));
-        paint(b, buttonBack, windowFore, QPalette::Button);
-        place(b, l, t, w, h);
+        paint(b, colours::buttonBack, colours::windowText, QPalette::Button);
+        place(b, twips);
         return b;
     };
-    zapisztekst[0] = button("zapisztekst(0)", QStringLiteral("zapisz tekst"), 20, 4080, 1170, 255);
-    zapisztekst[1] = button("zapisztekst(1)", QString::fromUtf8("usuń tekst"), 1365, 4080, 1170, 255);
-    linki = button("linki", QString::fromUtf8("spacje  zastąp"), 2625, 4095, 1170, 255);
-    Przypom = button("Przypom", QStringLiteral("przypomnienia"), 3885, 4095, 1170, 255);
-    SzukajOpis = button("SzukajOpis", QStringLiteral("szukaj opis >>"), 20, 4440, 1380, 275);
-    SzukajTekst = button("SzukajTekst", QStringLiteral("szukaj tekst >>"), 20, 4800, 1380, 275);
+    zapisztekst[0] = button("zapisztekst(0)", QStringLiteral("zapisz tekst"), places::zapisztekst[0]);
+    zapisztekst[1] = button("zapisztekst(1)", QString::fromUtf8("usuń tekst"), places::zapisztekst[1]);
+    linki = button("linki", QString::fromUtf8("spacje  zastąp"), places::linki);
+    Przypom = button("Przypom", QStringLiteral("przypomnienia"), places::przypom);
+    SzukajOpis = button("SzukajOpis", QStringLiteral("szukaj opis >>"), places::szukajOpis);
+    SzukajTekst = button("SzukajTekst", QStringLiteral("szukaj tekst >>"), places::szukajTekst);
 
     Text2 = named(new QLineEdit(this), QStringLiteral("Text2"));
-    paint(Text2, listBack, windowFore);
-    place(Text2, 1440, 4440, 3615, 285);
+    paint(Text2, colours::listBack, colours::windowText);
+    place(Text2, places::text2);
     Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
-    paint(Text1, listBack, windowFore);
-    place(Text1, 1440, 4800, 3615, 285);
+    paint(Text1, colours::listBack, colours::windowText);
+    place(Text1, places::text1);
 
     Auto = named(new QPushButton(QStringLiteral("AutoStart"), this), QStringLiteral("Auto"));
-    paint(Auto, windowBack, windowFore, QPalette::Button);
-    place(Auto, 6200, 0, 960, 225);
+    paint(Auto, colours::windowBack, colours::windowText, QPalette::Button);
+    place(Auto, places::autoButton);
     jezyk = named(new QCheckBox(this), QStringLiteral("jezyk"));
     jezyk->setChecked(true);
-    paint(jezyk, windowBack, windowFore, QPalette::Button);
-    place(jezyk, 7245, 0, 300, 200);
+    paint(jezyk, colours::windowBack, colours::windowText, QPalette::Button);
+    place(jezyk, places::jezyk);
 
     AutoA = named(new QFrame(this), QStringLiteral("AutoA"));
     AutoA->setFrameShape(QFrame::Box);
-    paint(AutoA, windowBack, windowFore, QPalette::Window);
-    place(AutoA, 5460, 315, 1905, 855);
+    paint(AutoA, colours::windowBack, colours::windowText, QPalette::Window);
+    place(AutoA, places::autoPanel);
     CheckA = named(new QCheckBox(QStringLiteral("AutoStart"), AutoA), QStringLiteral("CheckA"));
-    paint(CheckA, windowBack, headingFore, QPalette::Button);
-    place(CheckA, 105, 105, 1020, 255);
+    paint(CheckA, colours::windowBack, colours::headingText, QPalette::Button);
+    place(CheckA, places::checkA);
     okA = named(new QPushButton(QStringLiteral("OK"), AutoA), QStringLiteral("okA"));
-    place(okA, 1155, 105, 540, 225);
+    place(okA, places::okA);
     Skrot = named(new QPushButton(QString::fromUtf8("skrót"), AutoA), QStringLiteral("Skrot"));
-    place(Skrot, 105, 420, 750, 225);
+    place(Skrot, places::skrot);
     zamA = named(new QPushButton(QStringLiteral("zamknij"), AutoA), QStringLiteral("zamA"));
-    place(zamA, 945, 420, 750, 225);
+    place(zamA, places::zamA);
     AutoA->hide();
 
     menu = named(new QMenu(this), QStringLiteral("menu"));
@@ -168,6 +163,7 @@ void wexli::createControls()
     menu->addSeparator()->setObjectName(QStringLiteral("mnuLin2"));
     mnuExit = menu->addAction(QString::fromUtf8("Zakończ"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    platform::fitCaptions(this);
 }
 
 void wexli::connectControls()
@@ -223,6 +219,11 @@ bool wexli::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
+    // Without a window manager the first activation waits for a click; the
+    // captions are written before the window is mapped, so its first
+    // picture is already the final one.
+    if (event->type() == QEvent::Show)
+        tekstyAnPol();
     const bool handled = QWidget::event(event);
     // The resize of start-up arrives while the window is still hidden; lay
     // it out again once it is shown so that the first note text appears.

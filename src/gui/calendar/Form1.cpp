@@ -8,6 +8,7 @@
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
+#include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -31,10 +32,10 @@ namespace {
 
 constexpr int formWidth = 4980;
 constexpr int formHeight = 5865;
-constexpr quint32 formBack = 0x0080C0FF; // RGB(255, 192, 128)
-constexpr quint32 formFore = 0x00800000; // RGB(0, 0, 128)
-constexpr quint32 white = 0x00FFFFFF;
-constexpr quint32 pictureBack = 0x000080FF; // RGB(255, 128, 0)
+constexpr quint32 formBack = platform::DesignColours::windowBack; // RGB(255, 192, 128)
+constexpr quint32 formFore = platform::DesignColours::windowText; // RGB(0, 0, 128)
+constexpr quint32 white = platform::DesignColours::calendarLabelText;
+constexpr quint32 pictureBack = platform::DesignColours::monthBack; // RGB(255, 128, 0)
 constexpr double designPointSize = 8.25;
 
 // The first of the families that is installed, else the generic family of

@@ -6,6 +6,7 @@
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
+#include "gui/platform/DesignColours.h"
 #include "gui/platform/Twips.h"
 
 #include <QKeyEvent>
@@ -15,10 +16,10 @@
 namespace geometry = calendar::MonthGeometry;
 
 namespace {
-const QColor dayColour(255, 255, 255);
-const QColor sundayColour(255, 255, 0);
-const QColor todayColour(192, 192, 0);
-const QColor outlineColour(255, 255, 255);
+const QColor dayColour(platform::winColor(platform::DesignColours::dayNumber));
+const QColor sundayColour(platform::winColor(platform::DesignColours::sundayNumber));
+const QColor todayColour(platform::winColor(platform::DesignColours::todayNumber));
+const QColor outlineColour(platform::winColor(platform::DesignColours::dayOutline));
 } // namespace
 
 void Form1::picMonth_Paint()

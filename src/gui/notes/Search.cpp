@@ -1,6 +1,7 @@
 #include "gui/app/wexli.h"
 
 #include "core/notes/Queries.h"
+#include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
 
 #include <QLineEdit>
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr quint32 textColour = 0x005A0054;
-constexpr quint32 markColour = 0x00008000;
+constexpr quint32 textColour = platform::DesignColours::noteText;
+constexpr quint32 markColour = platform::DesignColours::searchMark;
 
 // The term is bound, never written into the query text.
 const QString descriptionQuery = QStringLiteral("select  * from lista3 Where lista3.nazwa3 like ?");

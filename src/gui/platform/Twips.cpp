@@ -59,6 +59,11 @@ void place(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(toPixels(left, top, width, height));
 }
 
+void place(QWidget *widget, const QRect &twips)
+{
+    place(widget, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 } // namespace Twips
 
 QColor winColor(quint32 value)

@@ -21,6 +21,8 @@ int fromPixelsY(int pixels);
 QRect toPixels(int left, int top, int width, int height);
 // Places a child widget at a rectangle given in twips.
 void place(QWidget *widget, int left, int top, int width, int height);
+// The same for a rectangle read as left, top, width and height in twips.
+void place(QWidget *widget, const QRect &twips);
 } // namespace Twips
 
 // A Windows colour value, 0x00BBGGRR.

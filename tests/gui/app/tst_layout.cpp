@@ -1,3 +1,4 @@
+#include "gui/app/DesignPlaces.h"
 #include "gui/app/LayoutRules.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
@@ -21,30 +22,6 @@ using platform::Twips::toPixelsX;
 using platform::Twips::toPixelsY;
 
 namespace {
-
-// The window as designed, in twips.
-app::MainPlaces designPlaces()
-{
-    app::MainPlaces p;
-    p.label = {15, 5160, 7575, 3120};
-    p.autoButton = {6200, 0, 960, 225};
-    p.jezyk = {7245, 0, 300, 200};
-    p.autoPanel = {5460, 315, 1905, 855};
-    p.list = {QRect(), {20, 200, 2415, 3180}, {2640, 200, 2415, 3180}, {5160, 200, 2415, 4155}};
-    p.text = {QRect(), {20, 3400, 2415, 285}, {2640, 3400, 2415, 285}, {5160, 4440, 2415, 285}};
-    p.dodaj = {QRect(), {20, 3750, 750, 255}, {2625, 3750, 750, 255}, {5145, 4800, 750, 255}};
-    p.zmien = {QRect(), {945, 3750, 750, 255}, {3465, 3750, 750, 255}, {5985, 4800, 750, 255}};
-    p.usun = {QRect(), {1785, 3750, 750, 255}, {4305, 3750, 750, 255}, {6825, 4800, 750, 255}};
-    p.heading = {QRect(), {40, 0, 1995, 255}, {2700, 0, 1995, 255}, {5200, 0, 1995, 255}};
-    p.linki = {2625, 4095, 1170, 255};
-    p.przypom = {3885, 4095, 1170, 255};
-    p.szukajOpis = {20, 4440, 1380, 275};
-    p.text1 = {1440, 4800, 3615, 285};
-    p.text2 = {1440, 4440, 3615, 285};
-    p.zapisztekst1 = {1365, 4080, 1170, 255};
-    p.teksty = {240, 5280, 7185, 2985};
-    return p;
-}
 
 // A widget's place in twips, as the layout reads it.
 QRect twips(const QWidget *w)
@@ -143,7 +120,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        const app::LaidOut out = app::layMainWindow(width, height, designPlaces());
+        const app::LaidOut out = app::layMainWindow(width, height, app::DesignPlaces::mainPlaces());
         QTEST(out.rules, "rules");
         QTEST(out.places.list[1], "list1");
         QTEST(out.places.list[2], "list2");
@@ -177,9 +154,9 @@ private slots:
     void tallerGrowsOnlyTheNoteArea()
     {
         QFETCH(int, width);
-        const app::MainPlaces low = app::layMainWindow(width, 8340, designPlaces()).places;
+        const app::MainPlaces low = app::layMainWindow(width, 8340, app::DesignPlaces::mainPlaces()).places;
         for (int extra : {1, 15, 900, 20000}) {
-            app::MainPlaces high = app::layMainWindow(width, 8340 + extra, designPlaces()).places;
+            app::MainPlaces high = app::layMainWindow(width, 8340 + extra, app::DesignPlaces::mainPlaces()).places;
             QCOMPARE(high.label.height(), low.label.height() + extra);
             QCOMPARE(high.teksty.height(), low.teksty.height() + extra);
             high.label.setHeight(low.label.height());
@@ -278,7 +255,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         resizeFrame(&w, 9000, 9000); // a run while the window is shown
         const app::MainPlaces laid = app::layMainWindow(frameTwips(&w).width(), frameTwips(&w).height(),
-                                                        designPlaces()).places;
+                                                        app::DesignPlaces::mainPlaces()).places;
         // Places are read back from whole pixels, so allow a pixel either way.
         const QRect expected = toPixels(laid.teksty.x(), laid.teksty.y(), laid.teksty.width(), laid.teksty.height());
         const QRect actual = w.teksty->geometry();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The colours of the window design, as Windows colour values (0x00BBGGRR;
+// platform::winColor makes a QColor of one). Each value is written here
+// once; a second use of the same colour is a name for the first.
+namespace platform::DesignColours {
+
+// The main window and the calendar.
+constexpr quint32 windowBack = 0x0080C0FF; // RGB(255, 192, 128)
+constexpr quint32 windowText = 0x00800000; // RGB(0, 0, 128)
+constexpr quint32 listBack = 0x00FFFFC0;   // RGB(192, 255, 255), also the note frame
+constexpr quint32 buttonBack = 0x00C0C0FF; // RGB(255, 192, 192)
+constexpr quint32 headingText = 0x00800080; // RGB(128, 0, 128), also CheckA
+// What start-up gives the lists and headings.
+constexpr quint32 listText = 0x006A0000; // RGB(0, 0, 106)
+constexpr quint32 noteText = 0x005A0054; // RGB(84, 0, 90)
+constexpr quint32 searchMark = 0x00008000; // RGB(0, 128, 0)
+
+// The calendar's labels and month picture.
+constexpr quint32 white = 0x00FFFFFF;
+constexpr quint32 calendarLabelText = white;
+constexpr quint32 monthBack = 0x000080FF; // RGB(255, 128, 0)
+constexpr quint32 dayNumber = white;
+constexpr quint32 sundayNumber = 0x0000FFFF; // RGB(255, 255, 0)
+constexpr quint32 todayNumber = 0x0000C0C0;  // RGB(192, 192, 0)
+constexpr quint32 dayOutline = white;
+
+// The reminder pop-up.
+constexpr quint32 popupBack = 0x00F9EBF7; // RGB(247, 235, 249)
+constexpr quint32 popupText = headingText;
+
+} // namespace platform::DesignColours
