@@ -59,7 +59,7 @@ struct Session {
     bool showCalendar()
     {
         if (!form->isVisible())
-            QTest::mouseClick(main->Przypom, Qt::LeftButton);
+            QTest::mouseClick(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")), Qt::LeftButton);
         return form->isVisible() && QTest::qWaitForWindowExposed(form);
     }
 };
@@ -77,7 +77,7 @@ inline std::unique_ptr<Session> start(const QDate &today, const QByteArray &kal 
         testsupport::writeFile(session->kalPath(), kal);
     session->main = testsupport::startProgram();
     if (session->main)
-        session->form = session->main->form1();
+        session->form = testsupport::calendarOf(session->main.get());
     return session;
 }
 

@@ -305,7 +305,7 @@ void TestCalendarWindow::closingWritesOnlyThePlace()
         Module1::settings = Module1::Settings();
         s->main = testsupport::startProgram();
         QVERIFY(s->main);
-        s->form = s->main->form1();
+        s->form = testsupport::calendarOf(s->main.get());
         QVERIFY(s->showCalendar());
         QCOMPARE(s->form->pos(), pixels(1500, 900));
     }
@@ -317,18 +317,18 @@ void TestCalendarWindow::przypomKeepsThePlaceInMemory()
     QVERIFY(s->showCalendar());
     const QByteArray before = testsupport::readFile(s->settingsPath());
     s->form->move(pixels(750, 600));
-    QTest::mouseClick(s->main->Przypom, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(s->main.get(), QStringLiteral("Przypom")), Qt::LeftButton);
     QVERIFY(!s->form->isVisible());
     QCOMPARE(Module1::settings.calendarLeft, 750);
     QCOMPARE(Module1::settings.calendarTop, 600);
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
-    QCOMPARE(s->main->focusWidget(), static_cast<QWidget *>(s->main->teksty));
+    QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
 
-    QTest::mouseClick(s->main->Przypom, Qt::LeftButton);
+    QTest::mouseClick(testsupport::control<QPushButton>(s->main.get(), QStringLiteral("Przypom")), Qt::LeftButton);
     QVERIFY(s->form->isVisible());
     QCOMPARE(s->form->pos(), pixels(750, 600));
     QCOMPARE(s->form->LabelData->text(), QStringLiteral("poniedziałek  7 sierpnia 2017"));
-    QCOMPARE(s->main->focusWidget(), static_cast<QWidget *>(s->main->teksty));
+    QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
 }
 
@@ -372,7 +372,7 @@ void TestCalendarWindow::unloadOfAnUnshownWindowKeepsThePlace()
     auto main = testsupport::startProgram();
     QVERIFY(main);
     bool cancel = false;
-    main->form1()->Form_Unload(cancel);
+    testsupport::calendarOf(main.get())->Form_Unload(cancel);
     QVERIFY(cancel);
     const QByteArray after = testsupport::readFile(data.file(QStringLiteral("wexli.dat")));
     QCOMPARE(at(after, 20), 1500);

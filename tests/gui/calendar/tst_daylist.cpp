@@ -404,7 +404,7 @@ void TestDayList::failedWritesAreReported()
     platform::Clock::setNow(QDateTime(QDate(2017, 3, 15), QTime(12, 0)));
     s->main = testsupport::startProgram();
     QVERIFY(s->main);
-    s->form = s->main->form1();
+    s->form = testsupport::calendarOf(s->main.get());
     QVERIFY(s->showCalendar());
     Form1 *f = s->form;
     QVERIFY(!f->remindersFile.isOpen());
