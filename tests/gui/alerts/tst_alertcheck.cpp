@@ -51,9 +51,9 @@ void writeReminders(const DataFolder &data, const QList<std::pair<QDate, QString
 }
 
 // The shown pop-up, or null.
-info1 *shown(wexli *w)
+info1 *shown()
 {
-    info1 *p = w->popup(false);
+    info1 *p = reminderPopup();
     return p && p->isVisible() && !p->isUnloaded() ? p : nullptr;
 }
 
@@ -68,12 +68,12 @@ void click(info1 *p, QWidget *control)
     QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, control->geometry().center());
 }
 
-void closeByItsButton(wexli *w)
+void closeByItsButton()
 {
-    info1 *p = shown(w);
+    info1 *p = shown();
     QVERIFY(p);
     click(p, p->Image2);
-    QTRY_VERIFY(!w->popup(false));
+    QTRY_VERIFY(!reminderPopup());
 }
 
 void dragByStrip(info1 *p, const QPoint &by)
@@ -95,7 +95,7 @@ std::unique_ptr<wexli> start()
     Module1::ReminderTable.clear();
     auto w = startProgram();
     if (w)
-        w->form1()->Timer2->stop();
+        calendarOf(w.get())->Timer2->stop();
     return w;
 }
 
@@ -129,9 +129,9 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         // Start-up's own timer brings it up within a second or so.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(w.get()), 2500);
-        w->form1()->Timer2->stop();
-        info1 *p = shown(w.get());
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 2500);
+        calendarOf(w.get())->Timer2->stop();
+        info1 *p = shown();
         QCOMPARE(p->Text1->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         // A fresh settings file: top-left corner, not pinned.
         QCOMPARE(p->pos(), QPoint(0, 0));
@@ -142,11 +142,11 @@ private slots:
         QVERIFY(p->windowHandle()->property("_q_showWithoutActivating").toBool());
         QVERIFY(Module1::alertShown);
 
-        closeByItsButton(w.get());
+        closeByItsButton();
         for (qint64 later : {1, 3600, 14 * 3600 + 59 * 60 + 58}) {
             platform::Clock::setNow(morning.addSecs(later));
-            w->form1()->Timer2_Timer();
-            QVERIFY2(!w->popup(false), qPrintable(platform::Clock::now().toString()));
+            calendarOf(w.get())->Timer2_Timer();
+            QVERIFY2(!reminderPopup(), qPrintable(platform::Clock::now().toString()));
         }
     }
 
@@ -170,10 +170,10 @@ private slots:
         QVERIFY(w);
         todaysCell() = cell; // whatever the table holds
         for (int i = 0; i < 3; ++i) {
-            w->form1()->Timer2_Timer();
+            calendarOf(w.get())->Timer2_Timer();
             platform::Clock::advanceSeconds(1);
         }
-        QVERIFY(!shown(w.get()));
+        QVERIFY(!shown());
     }
 
     void saveBeforeTheFirstTickHoldsTheAlertBack()
@@ -183,7 +183,7 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        Form1 *f = calendarOf(w.get());
         // The user adds to today's reminder and saves it within the first second.
         QTest::keyClick(f->TextKal, Qt::Key_End);
         QTest::keyClicks(f->TextKal, QStringLiteral(" i wieczorem"));
@@ -193,7 +193,7 @@ private slots:
             f->Timer2_Timer();
             platform::Clock::advanceSeconds(1);
         }
-        QVERIFY(!shown(w.get()));
+        QVERIFY(!shown());
         QVERIFY(boxes.texts.isEmpty());
     }
 
@@ -203,7 +203,7 @@ private slots:
         writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        Form1 *f = calendarOf(w.get());
         QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026")); // the short form here
         QTest::mouseClick(f->Imnkl, Qt::LeftButton);
         QCOMPARE(f->currentDate.month(), 1);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(f->reminderText(), QStringLiteral("rano"));
         QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
         QVERIFY(Module1::alertShown);
-        QVERIFY(!w->popup(false));
+        QVERIFY(!reminderPopup());
         QCOMPARE(readFile(data.file(QStringLiteral("wexli.dat"))), dat);
         QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), kal);
     }
@@ -236,22 +236,22 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        Form1 *f = calendarOf(w.get());
         f->Timer2_Timer();
-        QVERIFY(shown(w.get()));
+        QVERIFY(shown());
         QPoint place;
         if (closedFirst) {
-            closeByItsButton(w.get());
+            closeByItsButton();
         } else {
-            dragByStrip(shown(w.get()), QPoint(70, 30));
-            place = shown(w.get())->pos();
+            dragByStrip(shown(), QPoint(70, 30));
+            place = shown()->pos();
         }
 
         platform::Clock::advanceSeconds(2);
         f->Timer2_Timer();
         QCOMPARE(f->currentDate, dec23);
         QCOMPARE(f->reminderText(), QStringLiteral("dzisiaj"));
-        info1 *p = shown(w.get());
+        info1 *p = shown();
         QVERIFY(p);
         QCOMPARE(p->Text1->toPlainText(), QStringLiteral("dzisiaj"));
         // An open pop-up stays where the user has put it.
@@ -273,7 +273,7 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = start();
         QVERIFY(w);
-        Form1 *f = w->form1();
+        Form1 *f = calendarOf(w.get());
         f->Timer2_Timer();
         QTest::keyClicks(f->TextKal, QStringLiteral("jeszcze pisze"));
 
@@ -281,7 +281,7 @@ private slots:
         f->Timer2_Timer();
         QCOMPARE(f->currentDate, dec22);
         QCOMPARE(f->reminderText(), QStringLiteral("jeszcze pisze"));
-        QVERIFY(shown(w.get())); // the new day's alert does not wait
+        QVERIFY(shown()); // the new day's alert does not wait
         f->Timer2_Timer();
         QCOMPARE(f->currentDate, dec22);
 
@@ -307,8 +307,8 @@ private slots:
         QVERIFY(w);
         Module1::settings.popupLeft = 2000000;
         Module1::settings.popupTop = -900000;
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer();
+        info1 *p = shown();
         QVERIFY(p);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));
     }
@@ -320,16 +320,16 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer();
+        info1 *p = shown();
         QVERIFY(p);
         click(p, p->Image3);
         QVERIFY(onTop(p));
-        closeByItsButton(w.get());
+        closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        w->form1()->Timer2_Timer();
-        p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer();
+        p = shown();
         QVERIFY(p);
         QCOMPARE(p->Text1->toPlainText(), QStringLiteral("drugi"));
         QVERIFY(onTop(p));
@@ -344,17 +344,17 @@ private slots:
                               {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer();
-        info1 *p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer();
+        info1 *p = shown();
         QVERIFY(p);
         dragByStrip(p, QPoint(120, 80));
         const QPoint place = p->pos();
         QCOMPARE(place, QPoint(120, 80));
-        closeByItsButton(w.get());
+        closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        w->form1()->Timer2_Timer();
-        p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer();
+        p = shown();
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
     }
@@ -374,14 +374,14 @@ private slots:
         {
             auto w = start();
             QVERIFY(w);
-            w->form1()->Timer2_Timer();
-            info1 *p = shown(w.get());
+            calendarOf(w.get())->Timer2_Timer();
+            info1 *p = shown();
             QVERIFY(p);
             dragByStrip(p, QPoint(90, 140));
             click(p, p->Image3);
             place = p->pos();
             if (closedBeforeExit)
-                closeByItsButton(w.get());
+                closeByItsButton();
             w->exitProgram();
         }
         const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
@@ -391,8 +391,8 @@ private slots:
 
         auto w = start();
         QVERIFY(w);
-        w->form1()->Timer2_Timer(); // a new run alerts again the same day
-        info1 *p = shown(w.get());
+        calendarOf(w.get())->Timer2_Timer(); // a new run alerts again the same day
+        info1 *p = shown();
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
         QVERIFY(onTop(p));
