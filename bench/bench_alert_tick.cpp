@@ -190,7 +190,9 @@ int main(int argc, char **argv)
     qputenv("WEXLI_DATA_DIR", data.path().toUtf8());
     QApplication app(argc, argv);
     wexli main;
-    Form1 *form = main.form1();
+    // The calendar as start-up makes it, without the rest of start-up.
+    auto *form = new Form1(&main);
+    QObject::connect(form, &Form1::reminderDue, &main, &wexli::showReminder);
     Module1::settings = Module1::Settings();
 
     const bool child = argc > 1 && qstrcmp(argv[1], childFlag) == 0;

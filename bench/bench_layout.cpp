@@ -8,6 +8,7 @@
 #include "gui/app/wexli.h"
 #include "gui/platform/Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -95,6 +96,6 @@ int main(int argc, char *argv[])
     });
     bench::report("window resize with layout, per resize (us)", resizing * 1000 / resizes, moving * 1000 / resizes,
                   "us");
-    w.mnuExit->trigger();
+    w.findChild<QAction *>(QStringLiteral("mnuExit"))->trigger();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -69,14 +70,18 @@ void measure(int textBytes)
         std::printf("start-up failed\n");
         return;
     }
-    w.setListIndex(1, 0);
-    sqlite3 *db = w.database()->handle();
+    // The clicks go through the lists' own selection, as a mouse's do.
+    auto *mains = w.findChild<QListWidget *>(QStringLiteral("List(1)"));
+    auto *descriptionList = w.findChild<QListWidget *>(QStringLiteral("List(3)"));
+    mains->setCurrentRow(0);
+    sqlite3 *db = nullptr;
+    sqlite3_open(dir.filePath(QStringLiteral("wexli.db")).toUtf8().constData(), &db);
     const QString size = textBytes >= 1000 ? QStringLiteral("%1 KB").arg(textBytes / 1000)
                                            : QStringLiteral("%1 B").arg(textBytes);
 
     // A click on a main subject, alternating between the two.
     int main = 0;
-    const double click1 = bench::medianMs(runs, [&] { w.setListIndex(1, ++main % 2); });
+    const double click1 = bench::medianMs(runs, [&] { mains->setCurrentRow(++main % 2); });
     // The SQL it needs: each list's rows once, and one note text.
     int floorMain = 0;
     const double floor1 = bench::medianMs(runs, [&] {
@@ -89,17 +94,17 @@ void measure(int textBytes)
     // A click on a description of the 5,000 shown.
     int position = 0;
     const double click3 =
-        bench::medianMs(runs, [&] { w.setListIndex(3, position = (position + 997) % descriptions); });
-    const qint64 secondaryId = w.currentSecondaryId;
+        bench::medianMs(runs, [&] { descriptionList->setCurrentRow(position = (position + 997) % descriptions); });
+    const qint64 secondaryId = readAll(db, secondariesSql, readAll(db, mainsSql, -1, main % 2));
     const double floor3 = bench::medianMs(runs, [&] {
         position = (position + 997) % descriptions;
         readAll(db, noteSql, readAll(db, descriptionsSql, secondaryId, position));
     });
     bench::report(qPrintable(QStringLiteral("description click, 5000 x %1").arg(size)), click3, floor3);
-    std::printf("  (note shown: %d characters)\n", w.teksty->length());
+    std::printf("  (note shown: %d characters)\n", w.findChild<platform::RichTextView *>(QStringLiteral("teksty"))->length());
 
     // Every row goes in a statement of its own, each on disk when it returns.
-    const double deleting = bench::medianMs(1, [&] { w.usun_Click(2); });
+    const double deleting = bench::medianMs(1, [&] { w.findChild<QPushButton *>(QStringLiteral("usun(2)"))->click(); });
     sqlite3 *copy = nullptr;
     sqlite3_open(dir.filePath(QStringLiteral("floor.db")).toUtf8().constData(), &copy);
     const double deletingFloor = bench::medianMs(1, [&] {
@@ -108,6 +113,7 @@ void measure(int textBytes)
     });
     sqlite3_close(copy);
     bench::report(qPrintable(QStringLiteral("deleting 5000 descriptions of %1").arg(size)), deleting, deletingFloor);
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "support/BenchSupport.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -165,15 +167,22 @@ int main(int argc, char **argv)
         auto db = platform::Database::open(path, false);
         return scan(*db, "tekst", QStringLiteral("ZEBRA"));
     }();
-    w.Text1->setText(QStringLiteral("ZEBRA"));
+    auto *box = w.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *press = w.findChild<QPushButton *>(QStringLiteral("SzukajTekst"));
+    // Leaving the box ends a search: the press after it starts anew.
+    const auto leaveBox = [box] {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    };
+    box->setText(QStringLiteral("ZEBRA"));
     const double first = bench::medianMs(5, [&] {
-        w.textSearchContinues = false;
-        w.SzukajTekst_Click();
+        leaveBox();
+        press->click();
     });
     bench::report("text search, first press (floor: built-in scan)", first, floor);
-    w.textSearchContinues = false;
-    w.SzukajTekst_Click();
-    const double next = bench::medianMs(21, [&] { w.SzukajTekst_Click(); });
+    leaveBox();
+    press->click();
+    const double next = bench::medianMs(21, [&] { press->click(); });
     bench::report("text search, next press (floor: built-in scan)", next, floor);
     return 0;
 }

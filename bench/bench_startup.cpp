@@ -65,7 +65,8 @@ int runProgram(int argc, char *argv[])
     wexli window;
     if (!window.Form_Load())
         return 1;
-    waitUntil([&] { return exposed(&window) && !window.teksty->toPlainText().isEmpty(); });
+    const auto *teksty = window.findChild<platform::RichTextView *>(QStringLiteral("teksty"));
+    waitUntil([&] { return exposed(&window) && !teksty->toPlainText().isEmpty(); });
     ready();
 }
 
