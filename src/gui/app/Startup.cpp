@@ -185,6 +185,8 @@ void wexli::Form_Unload(bool &cancel)
 
 void wexli::exitProgram()
 {
+    // From here on the program ends, whoever asked.
+    exitRequested = true;
     Module1::Settings &s = Module1::settings;
     if (m_form1) {
         bool cancelled = false;
