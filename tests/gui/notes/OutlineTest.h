@@ -194,6 +194,20 @@ inline QList<int> chosenKeys(const QWidget *window, const QString &dbPath)
     return keys;
 }
 
+// Replaces the note text with a marker and saves it; the key of the
+// description that took it, 0 for none. Where a save goes tells the
+// secondary subject the program stands on and the description it shows.
+inline int savedInto(const Program &p)
+{
+    const MainWindow w = p.ui();
+    w.teksty()->setFocus();
+    QTest::keyClick(w.teksty(), Qt::Key_A, Qt::ControlModifier);
+    testsupport::typeText(w.teksty(), QStringLiteral("znacznik"));
+    testsupport::click(w.zapisztekst(0));
+    const QStringList keys = rows(p.db(), QStringLiteral("select identyfikator from lista3 where tekst = 'znacznik'"));
+    return keys.size() == 1 ? keys.first().toInt() : 0;
+}
+
 // Leaves a list with no current entry and nothing selected, as the program
 // leaves a list it has just filled, without the program hearing of it. No
 // user action leaves a filled list so.

@@ -117,6 +117,8 @@ void tst_adding::add()
     if (level == 3)
         QCOMPARE(w.teksty()->selStart(), w.teksty()->length());
     QCOMPARE(p->boxes.texts, QStringList());
+    // The program stands on the new description.
+    QCOMPARE(savedInto(*p), added.last().split(QLatin1Char('|'))[1].toInt());
 }
 
 void tst_adding::emptyNameIsRefused_data()

@@ -37,20 +37,6 @@ qsizetype notesRead(const QStringList &statements)
         .size();
 }
 
-// Replaces the note text with a marker and saves it; the key of the
-// description that took it, 0 for none. Where a save goes tells the
-// secondary subject the program stands on and the description it shows.
-int savedInto(const Program &p)
-{
-    const MainWindow w = p.ui();
-    w.teksty()->setFocus();
-    QTest::keyClick(w.teksty(), Qt::Key_A, Qt::ControlModifier);
-    typeText(w.teksty(), QStringLiteral("znacznik"));
-    click(w.zapisztekst(0));
-    const QStringList keys = rows(p.db(), QStringLiteral("select identyfikator from lista3 where tekst = 'znacznik'"));
-    return keys.size() == 1 ? keys.first().toInt() : 0;
-}
-
 } // namespace
 
 class tst_navigation final : public QObject {

@@ -76,6 +76,8 @@ void tst_renaming::rename()
     QCOMPARE(w.teksty()->text(), note);
     QCOMPARE(QApplication::focusWidget(), w.List(level));
     QCOMPARE(p->boxes.texts, QStringList());
+    // The program still stands on the description it showed.
+    QCOMPARE(savedInto(*p), keys.at(2));
 }
 
 void tst_renaming::emptyNameIsRefused_data()
