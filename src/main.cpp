@@ -23,9 +23,6 @@ int main(int argc, char *argv[])
     if (!window.Form_Load())
         return 0;
     // Ending the session ends the program as its Exit command does.
-    platform::onTerminate(&window, [&window] {
-        window.exitRequested = true;
-        window.exitProgram();
-    });
+    platform::onTerminate(&window, [&window] { window.exitProgram(); });
     return app.exec();
 }

@@ -1,6 +1,10 @@
 #include "support/WindowSupport.h"
 
+#include "gui/alerts/info1.h"
 #include "gui/app/wexli.h"
+#include "gui/calendar/Form1.h"
+
+#include <QApplication>
 
 namespace testsupport {
 
@@ -26,6 +30,19 @@ std::unique_ptr<wexli> startProgram()
     if (w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
         qWarning("main window not exposed");
     return w;
+}
+
+Form1 *calendarOf(const QObject *main)
+{
+    return main->findChild<Form1 *>();
+}
+
+info1 *reminderPopup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<info1 *>(w))
+            return p;
+    return nullptr;
 }
 
 } // namespace testsupport

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+class Form1;
+class info1;
 class wexli;
 
 namespace testsupport {
@@ -49,6 +51,12 @@ T *control(const QObject *window, const QString &name, int index = -1)
     return found;
 }
 
+// The calendar window of a started program (made hidden at start-up).
+Form1 *calendarOf(const QObject *main);
+
+// The reminder pop-up while one exists, shown or closing; null otherwise.
+info1 *reminderPopup();
+
 inline QStringList items(const QListWidget *list)
 {
     QStringList out;
@@ -62,6 +70,13 @@ inline int selectedRow(const QListWidget *list)
 {
     const QList<QListWidgetItem *> selected = list->selectedItems();
     return selected.size() == 1 ? list->row(selected.first()) : -1;
+}
+
+// The text of the selected entry as the user sees it, empty for none.
+inline QString selectedText(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.size() == 1 ? selected.first()->text() : QString();
 }
 
 // Clicks a list entry with the mouse.

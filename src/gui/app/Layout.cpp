@@ -31,43 +31,40 @@ void setTwips(QWidget *w, const QRect &r)
         w->setGeometry(g);
 }
 
-// The controls behind each place, in one list so that reading and writing
-// cannot drift apart.
-template <typename Places, typename Window, typename F>
-void eachPlace(Places &p, Window *w, F &&f)
-{
-    f(p.label, w->Label);
-    f(p.autoButton, w->Auto);
-    f(p.jezyk, w->jezyk);
-    f(p.autoPanel, w->AutoA);
-    for (int i = 1; i <= 3; ++i) {
-        f(p.list[i], w->List[i]);
-        f(p.text[i], w->Text[i]);
-        f(p.dodaj[i], w->dodaj[i]);
-        f(p.zmien[i], w->zmien[i]);
-        f(p.usun[i], w->usun[i]);
-        f(p.heading[i], w->Label1[i]);
-    }
-    f(p.linki, w->linki);
-    f(p.przypom, w->Przypom);
-    f(p.szukajOpis, w->SzukajOpis);
-    f(p.text1, w->Text1);
-    f(p.text2, w->Text2);
-    f(p.zapisztekst1, w->zapisztekst[1]);
-    f(p.teksty, w->teksty);
-}
-
 } // namespace
 
 void wexli::Form_Resize()
 {
+    // The controls behind each place, in one list so that reading and writing
+    // cannot drift apart.
+    const auto eachPlace = [this](auto &p, auto &&f) {
+        f(p.label, Label);
+        f(p.autoButton, Auto);
+        f(p.jezyk, jezyk);
+        f(p.autoPanel, AutoA);
+        for (int i = 1; i <= 3; ++i) {
+            f(p.list[i], List[i]);
+            f(p.text[i], Text[i]);
+            f(p.dodaj[i], dodaj[i]);
+            f(p.zmien[i], zmien[i]);
+            f(p.usun[i], usun[i]);
+            f(p.heading[i], Label1[i]);
+        }
+        f(p.linki, linki);
+        f(p.przypom, Przypom);
+        f(p.szukajOpis, SzukajOpis);
+        f(p.text1, Text1);
+        f(p.text2, Text2);
+        f(p.zapisztekst1, zapisztekst[1]);
+        f(p.teksty, teksty);
+    };
     app::MainPlaces now;
-    eachPlace(now, this, [](QRect &r, const QWidget *c) { r = twipsOf(c); });
+    eachPlace(now, [](QRect &r, const QWidget *c) { r = twipsOf(c); });
     const QSize frame = frameGeometry().size();
     const app::LaidOut out = app::layMainWindow(fromPixelsX(frame.width()), fromPixelsY(frame.height()), now);
     app::MainPlaces places = out.places;
     places.autoPanel = now.autoPanel;
-    eachPlace(places, this, [](const QRect &r, QWidget *c) { setTwips(c, r); });
+    eachPlace(places, [](const QRect &r, QWidget *c) { setTwips(c, r); });
     m_laidOutFrame = frame;
     if (out.rules < 11)
         return;

@@ -184,6 +184,8 @@ void wexli::Form_Unload(bool &cancel)
 
 void wexli::exitProgram()
 {
+    // From here on the program ends, whoever asked.
+    exitRequested = true;
     Module1::Settings &s = Module1::settings;
     if (m_form1)
         m_form1->storePlace();

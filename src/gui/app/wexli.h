@@ -39,7 +39,19 @@ public:
     // Start-up. False when the program is to end at once (a second
     // instance, or a start-up failure already reported).
     bool Form_Load();
+    // Ends the program: takes positions and writes the settings, removes
+    // the tray icon. Also what the end of the session does.
+    void exitProgram();
+    // Shows a due reminder in the pop-up; the calendar's reminderDue.
+    void showReminder(const QString &text);
 
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // Controls. Arrays are indexed as the window's design numbers them
     // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
     // level arrays is unused.
@@ -89,7 +101,6 @@ public:
     Form1 *form1();
     info1 *popup(bool create = true);
     void destroyPopup();
-    void showReminder(const QString &text);
 
     QString dataFolder() const { return m_dataFolder; }
     QString databasePath() const;
@@ -98,8 +109,6 @@ public:
     // --- Start-up and shutdown (app/Startup.cpp) ---
     void Form_Activate();
     void Form_Unload(bool &cancel);
-    // Takes positions and writes the settings, removes the tray icon, ends.
-    void exitProgram();
     void dodaj0();
     // Row writers shared by the adds and the seeding (notes/Adding.cpp).
     void writeMainRow(const QString &name);
@@ -147,13 +156,6 @@ public:
     // --- Calendar (calendar/) ---
     void Przypom_Click();
 
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void createControls();
     void connectControls();
     bool openNotes();

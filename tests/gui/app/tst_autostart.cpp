@@ -2,9 +2,9 @@
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
 #include "core/common/Module1.h"
-#include "gui/platform/RichTextView.h"
 #include "support/WindowSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <optional>
@@ -111,19 +112,48 @@ void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The AutoStart panel and the main window's controls, by their names.
+QFrame *panel(const wexli *w)
+{
+    return control<QFrame>(w, QStringLiteral("AutoA"));
+}
+
+QAbstractButton *button(const wexli *w, const QString &name)
+{
+    return control<QAbstractButton>(w, name);
+}
+
+QWidget *noteText(const wexli *w)
+{
+    return control<QWidget>(w, QStringLiteral("teksty"));
+}
+
+void showFromTheTray(const wexli *w)
+{
+    control<QAction>(w, QStringLiteral("mnuRestore"))->trigger();
+}
+
+// Whether the program still runs in the tray: its watch on the tray stops
+// only when it ends.
+bool stillRunning(const wexli *w)
+{
+    return control<QTimer>(w, QStringLiteral("trayWatch"))->isActive();
+}
+
 void openPanel(wexli *w)
 {
-    if (w->AutoA->isHidden())
-        click(w->Auto);
-    QVERIFY(w->AutoA->isVisible());
+    if (panel(w)->isHidden())
+        click(button(w, QStringLiteral("Auto")));
+    QVERIFY(panel(w)->isVisible());
 }
 
 void tick(wexli *w, bool on)
 {
     openPanel(w);
-    if (w->CheckA->isChecked() != on)
-        click(w->CheckA);
-    QCOMPARE(w->CheckA->isChecked(), on);
+    QAbstractButton *box = button(w, QStringLiteral("CheckA"));
+    if (box->isChecked() != on)
+        click(box);
+    QCOMPARE(box->isChecked(), on);
 }
 
 const QByteArray foreignEntry = "[Desktop Entry]\nType=Application\nName=kept\nExec=/usr/bin/true\n";
@@ -161,14 +191,14 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryBefore); // with the entry it starts in the tray
-        w->mnuRestore->trigger();
+        showFromTheTray(w.get());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList filesBefore = home.files();
-        QCOMPARE(w->CheckA->isChecked(), entryBefore);
+        QCOMPARE(button(w.get(), QStringLiteral("CheckA"))->isChecked(), entryBefore);
         QCOMPARE(Module1::autoStart, qint16(entryBefore ? 1 : 0));
 
         tick(w.get(), ticked);
-        click(w->okA);
+        click(button(w.get(), QStringLiteral("okA")));
         QCOMPARE(QFile::exists(home.autostartEntry()), entryAfter);
         QCOMPARE(Module1::autoStart, qint16(entryAfter ? 1 : 0));
         if (entryBefore && entryAfter)
@@ -177,8 +207,8 @@ private slots:
             verifyEntryFor(home.autostartEntry(), home.program);
         if (!entryBefore && !entryAfter)
             QCOMPARE(home.files(), filesBefore);
-        QVERIFY(w->AutoA->isVisible()); // the panel stays open
-        QCOMPARE(w->focusWidget(), w->teksty);
+        QVERIFY(panel(w.get())->isVisible()); // the panel stays open
+        QCOMPARE(w->focusWidget(), noteText(w.get()));
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -187,23 +217,23 @@ private slots:
         Home home;
         auto w = startProgram();
         QVERIFY(w);
-        QVERIFY(w->AutoA->isHidden());
-        click(w->Auto);
-        QVERIFY(w->AutoA->isVisible());
-        click(w->Auto);
-        QVERIFY(w->AutoA->isHidden());
+        QVERIFY(panel(w.get())->isHidden());
+        click(button(w.get(), QStringLiteral("Auto")));
+        QVERIFY(panel(w.get())->isVisible());
+        click(button(w.get(), QStringLiteral("Auto")));
+        QVERIFY(panel(w.get())->isHidden());
         tick(w.get(), true);
         QVERIFY(QDir().mkpath(home.desktop()));
-        click(w->Skrot);
-        QVERIFY(w->AutoA->isVisible());
-        click(w->zamA);
-        QVERIFY(w->AutoA->isHidden());
-        QCOMPARE(w->focusWidget(), w->teksty);
+        click(button(w.get(), QStringLiteral("Skrot")));
+        QVERIFY(panel(w.get())->isVisible());
+        click(button(w.get(), QStringLiteral("zamA")));
+        QVERIFY(panel(w.get())->isHidden());
+        QCOMPARE(w->focusWidget(), noteText(w.get()));
         // A tick without OK wrote nothing, and the close still ends the program.
         QVERIFY(!QFile::exists(home.autostartEntry()));
         QCOMPARE(Module1::autoStart, qint16(0));
         QVERIFY(w->close());
-        QVERIFY(w->exitRequested);
+        QVERIFY(!stillRunning(w.get()));
     }
 
     void shortcutTwiceLeavesOneRewrittenLauncher()
@@ -213,13 +243,13 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         openPanel(w.get());
-        click(w->Skrot);
+        click(button(w.get(), QStringLiteral("Skrot")));
         const QString launcher = home.desktop() + QStringLiteral("/wexli.desktop");
         verifyEntryFor(launcher, home.program);
         QVERIFY(QFile::permissions(launcher) & QFile::ExeOwner);
         const QByteArray first = readFile(launcher);
         writeFile(launcher, "changed by hand\n");
-        click(w->Skrot);
+        click(button(w.get(), QStringLiteral("Skrot")));
         QCOMPARE(readFile(launcher), first);
         QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wexli.desktop")});
         QCOMPARE(Module1::autoStart, qint16(0));
@@ -234,7 +264,7 @@ private slots:
             auto w = startProgram();
             QVERIFY(w);
             tick(w.get(), true);
-            click(w->okA);
+            click(button(w.get(), QStringLiteral("okA")));
             QVERIFY(QFile::exists(home.autostartEntry()));
         }
         home.setProgram(QStringLiteral("notatki.bin"));
@@ -242,12 +272,12 @@ private slots:
         QVERIFY(w);
         // The entry of the old name is not recognised any more.
         QCOMPARE(Module1::autoStart, qint16(0));
-        QVERIFY(!w->CheckA->isChecked());
+        QVERIFY(!button(w.get(), QStringLiteral("CheckA"))->isChecked());
         QVERIFY(w->isVisible());
         QCOMPARE(w->findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("notatki"));
         tick(w.get(), true);
-        click(w->okA);
-        click(w->Skrot);
+        click(button(w.get(), QStringLiteral("okA")));
+        click(button(w.get(), QStringLiteral("Skrot")));
         verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program);
         verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program);
         QVERIFY(QFile::exists(home.autostartEntry()));
@@ -285,7 +315,7 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
-        w->mnuRestore->trigger();
+        showFromTheTray(w.get());
         QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
         const QStringList before = home.files();
         const bool desktopBefore = QFileInfo::exists(home.desktop());
@@ -297,10 +327,10 @@ private slots:
 
         if (shortcut) {
             openPanel(w.get());
-            click(w->Skrot);
+            click(button(w.get(), QStringLiteral("Skrot")));
         } else {
             tick(w.get(), !entryThere);
-            click(w->okA);
+            click(button(w.get(), QStringLiteral("okA")));
         }
         QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
         QCOMPARE(home.files(), before);
@@ -331,11 +361,11 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryAtStart);
-        w->mnuRestore->trigger();
+        showFromTheTray(w.get());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         if (okWithTick >= 0) {
             tick(w.get(), okWithTick == 1);
-            click(w->okA);
+            click(button(w.get(), QStringLiteral("okA")));
         }
         w->move(w->pos() + QPoint(40, 30));
         QTest::qWait(10);
@@ -343,7 +373,7 @@ private slots:
 
         QCOMPARE(w->close(), !closeHides);
         QVERIFY(!w->isVisible());
-        QCOMPARE(w->exitRequested, !closeHides);
+        QCOMPARE(stillRunning(w.get()), closeHides);
         QCOMPARE(w->findChild<QSystemTrayIcon *>()->isVisible(), closeHides);
         QCOMPARE(readFile(home.data.file(QStringLiteral("wexli.dat"))) == settings, closeHides);
     }

@@ -1,11 +1,10 @@
+#include "gui/alerts/info1.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
-#include "gui/calendar/CalendarSupport.h"
-#include "core/calendar/RemindersFile.h"
+#include "gui/calendar/Form1.h"
 #include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
-#include "gui/platform/RichTextView.h"
 #include "support/WindowSupport.h"
 
 #include <QAccessible>
@@ -22,51 +21,8 @@
 #include <QTest>
 
 using namespace testsupport;
-using calendartest::calendarWindow;
-using calendartest::shownPopup;
 
 namespace {
-
-const QDate dec22(2026, 12, 22);
-const QDate dec23(2026, 12, 23);
-
-// kal.dat with a reminder due on each of the days, so that the alert
-// check brings the pop-up up on them.
-void writeDueReminders(const DataFolder &data, const QList<QDate> &days)
-{
-    QMap<int, QByteArray> records;
-    for (const QDate &day : days)
-        records[calendar::RemindersFile::recordNumber(day.month(), day.day())] =
-            day.toString(Qt::ISODate).toLatin1() + "1spotkanie";
-    writeFile(data.file(QStringLiteral("kal.dat")), calendartest::kalWith(records));
-}
-
-// The calendar's alert check, stopped so that the test decides when a second passes.
-void stopAlerts()
-{
-    calendartest::Calendar(calendarWindow()).Timer2->stop();
-}
-
-void tick()
-{
-    calendartest::Calendar(calendarWindow()).tick();
-}
-
-// What the pin's tool tip says at the moment the pop-up is being shown,
-// before anything else of the program sees that showing.
-class PopupShowProbe final : public QObject {
-public:
-    PopupShowProbe() { qApp->installEventFilter(this); }
-    QStringList tipsAtShow;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("info1"))
-            tipsAtShow << control<QLabel>(watched, QStringLiteral("Image3"))->toolTip();
-        return false;
-    }
-};
 
 void writeAutostartEntry(const DataFolder &data)
 {
@@ -93,16 +49,64 @@ std::unique_ptr<wexli> startShown()
     return w;
 }
 
+// The reminder pop-up; a reminder is handed over to show one if there is none.
+info1 *popUp(wexli *w)
+{
+    if (!reminderPopup())
+        w->showReminder(QStringLiteral("przypomnienie"));
+    return reminderPopup();
+}
+
 // A control of one of the three windows by its name; the window itself
 // for an empty name.
-QObject *control(wexli *w, const QString &window, const QString &name)
+QObject *controlOf(wexli *w, const QString &window, const QString &name)
 {
-    QObject *top = window == QLatin1String("Form1")   ? static_cast<QObject *>(calendarWindow())
-                   : window == QLatin1String("info1") ? static_cast<QObject *>(shownPopup())
+    QObject *top = window == QLatin1String("Form1")   ? static_cast<QObject *>(calendarOf(w))
+                   : window == QLatin1String("info1") ? static_cast<QObject *>(popUp(w))
                                                       : static_cast<QObject *>(w);
-    if (!top)
-        return nullptr;
     return name.isEmpty() ? top : top->findChild<QObject *>(name);
+}
+
+QString pinTip(const info1 *p)
+{
+    return control<QWidget>(p, QStringLiteral("Image3"))->toolTip();
+}
+
+// The pin's tip of each pop-up as it is shown, before the program's own
+// handling of the showing (a filter installed later runs first).
+class TipAtShow final : public QObject {
+public:
+    TipAtShow() { qApp->installEventFilter(this); }
+    QStringList tips;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *p = qobject_cast<info1 *>(watched))
+                tips << pinTip(p);
+        return false;
+    }
+};
+
+QCheckBox *languageToggle(const wexli *w)
+{
+    return control<QCheckBox>(w, QStringLiteral("jezyk"));
+}
+
+QWidget *widget(const wexli *w, const QString &name, int index = -1)
+{
+    return control<QWidget>(w, name, index);
+}
+
+QString caption(const wexli *w, const QString &name, int index = -1)
+{
+    return control<QAbstractButton>(w, name, index)->text();
+}
+
+QAction *trayEntry(const wexli *w, const QString &name)
+{
+    return control<QAction>(w, name);
 }
 
 // The offscreen platform activates a window only at its first showing;
@@ -115,7 +119,7 @@ void activate(wexli *w)
 
 void clickLanguage(wexli *w)
 {
-    QTest::mouseClick(w->jezyk, Qt::LeftButton);
+    QTest::mouseClick(languageToggle(w), Qt::LeftButton);
 }
 
 QString accessibleName(QWidget *w)
@@ -150,7 +154,6 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
-        platform::Clock::setNow({});
     }
 
     void everyEntrySwitchesAndBack_data()
@@ -202,18 +205,10 @@ private slots:
         QFETCH(QString, polish);
         QFETCH(QString, english);
         DataFolder data;
-        const bool popup = window == QLatin1String("info1");
-        if (popup) {
-            // The pop-up exists while a reminder is shown.
-            platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
-            writeDueReminders(data, {dec22});
-        }
         auto w = startShown();
         QVERIFY(w);
-        stopAlerts();
-        if (popup)
-            tick();
-        QObject *c = control(w.get(), window, name);
+        QObject *c = controlOf(w.get(), window, name);
+        info1 *shownPopup = reminderPopup();
         QVERIFY(c);
         activate(w.get()); // the hidden windows exist now and take the captions
         QCOMPARE(c->property(property).toString(), polish);
@@ -223,26 +218,23 @@ private slots:
         clickLanguage(w.get());
         QCOMPARE(Module1::settings.language, qint16(1));
         QCOMPARE(c->property(property).toString(), polish);
-        // Taking the texts never shows the other windows.
-        QVERIFY(!calendarWindow()->isVisible());
-        if (!popup)
-            QVERIFY(!shownPopup());
+        // Taking the texts never shows the other windows, nor makes a pop-up.
+        QVERIFY(!calendarOf(w.get())->isVisible());
+        QCOMPARE(reminderPopup(), shownPopup);
+        if (shownPopup)
+            QVERIFY(shownPopup->isVisible());
     }
 
     void untouchedCaptionsAreTheSameInBoth()
     {
         DataFolder data;
-        platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
-        writeDueReminders(data, {dec22});
         auto w = startShown();
         QVERIFY(w);
-        stopAlerts();
-        tick();
-        QVERIFY(shownPopup());
         auto untouched = [&w] {
-            return QStringList{w->Auto->text(), w->CheckA->text(), w->okA->text(),
-                               control(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
-                               control(w.get(), QStringLiteral("info1"), QStringLiteral("Image9"))->property("toolTip").toString()};
+            return QStringList{caption(w.get(), QStringLiteral("Auto")), caption(w.get(), QStringLiteral("CheckA")),
+                               caption(w.get(), QStringLiteral("okA")),
+                               controlOf(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
+                               controlOf(w.get(), QStringLiteral("info1"), QStringLiteral("Image9"))->property("toolTip").toString()};
         };
         const QStringList design = untouched();
         QCOMPARE(design, (QStringList{QStringLiteral("AutoStart"), QStringLiteral("AutoStart"), QStringLiteral("OK"),
@@ -259,13 +251,13 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QVERIFY(!w->isVisible());
-        QVERIFY(!w->jezyk->isChecked());
+        QVERIFY(!languageToggle(w.get())->isChecked());
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
-        QCOMPARE(w->Label1[1]->text(), QStringLiteral("main subjects"));
-        QCOMPARE(w->mnuExit->text(), QStringLiteral("Exit"));
-        QCOMPARE(calendarWindow()->windowTitle(), QStringLiteral("reminders as or note"));
-        QVERIFY(!calendarWindow()->isVisible());
-        QCOMPARE(accessibleName(w->List[1]), QStringLiteral("main subjects"));
+        QCOMPARE(control<QLabel>(w.get(), QStringLiteral("Label1"), 1)->text(), QStringLiteral("main subjects"));
+        QCOMPARE(trayEntry(w.get(), QStringLiteral("mnuExit"))->text(), QStringLiteral("Exit"));
+        QCOMPARE(calendarOf(w.get())->windowTitle(), QStringLiteral("reminders as or note"));
+        QVERIFY(!calendarOf(w.get())->isVisible());
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("main subjects"));
     }
 
     void activationWritesTheCaptions()
@@ -276,17 +268,17 @@ private slots:
         QVERIFY(w);
         QVERIFY(!w->isVisible());
         // Until the window is first shown it carries its design captions.
-        QCOMPARE(w->zmien[1]->text(), QStringLiteral("zmień"));
-        QCOMPARE(w->linki->text(), QStringLiteral("spacje  zastąp"));
+        QCOMPARE(caption(w.get(), QStringLiteral("zmien"), 1), QStringLiteral("zmień"));
+        QCOMPARE(caption(w.get(), QStringLiteral("linki")), QStringLiteral("spacje  zastąp"));
         emit w->findChild<QSystemTrayIcon *>()->activated(QSystemTrayIcon::Trigger);
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QCOMPARE(w->zmien[1]->text(), QStringLiteral("zmiana"));
-        QCOMPARE(w->linki->text(), QStringLiteral("spacje zastąp"));
-        QCOMPARE(w->Label1[1]->text(), QStringLiteral("tematy głowne"));
+        QCOMPARE(caption(w.get(), QStringLiteral("zmien"), 1), QStringLiteral("zmiana"));
+        QCOMPARE(caption(w.get(), QStringLiteral("linki")), QStringLiteral("spacje zastąp"));
+        QCOMPARE(control<QLabel>(w.get(), QStringLiteral("Label1"), 1)->text(), QStringLiteral("tematy głowne"));
 
-        w->dodaj[2]->setText(QStringLiteral("x"));
+        control<QPushButton>(w.get(), QStringLiteral("dodaj"), 2)->setText(QStringLiteral("x"));
         activate(w.get());
-        QCOMPARE(w->dodaj[2]->text(), QStringLiteral("dodaj"));
+        QCOMPARE(caption(w.get(), QStringLiteral("dodaj"), 2), QStringLiteral("dodaj"));
     }
 
     // A pop-up made after its close button took the last one shows the
@@ -295,36 +287,27 @@ private slots:
     {
         DataFolder data;
         writeAutostartEntry(data);
-        platform::Clock::setNow(QDateTime(dec22, QTime(9, 0)));
-        writeDueReminders(data, {dec22, dec23});
         auto w = startProgram();
         QVERIFY(w);
-        stopAlerts();
-        QString design;
-        {
-            PopupShowProbe probe;
-            tick();
-            QWidget *early = shownPopup();
-            QVERIFY(early);
-            QCOMPARE(probe.tipsAtShow.size(), 1);
-            design = probe.tipsAtShow.first();
-            QVERIFY(design != QStringLiteral("Zawsze na wierzchu."));
-            QCOMPARE(control<QLabel>(early, QStringLiteral("Image3"))->toolTip(), design);
-            QTest::mouseClick(early->windowHandle(), Qt::LeftButton, {},
-                              control<QLabel>(early, QStringLiteral("Image2"))->geometry().center());
-            QTRY_VERIFY(!calendartest::anyPopup());
-        }
+        const TipAtShow seen;
+        w->showReminder(QStringLiteral("pierwsze"));
+        info1 *early = reminderPopup();
+        QVERIFY(early && early->isVisible());
+        const QString design = pinTip(early);
+        QVERIFY(design != QStringLiteral("Zawsze na wierzchu."));
+        QCOMPARE(seen.tips, QStringList{design});
+        QTest::keyClick(early, Qt::Key_Escape);
+        QTRY_VERIFY(!reminderPopup());
 
-        w->mnuRestore->trigger();
+        trayEntry(w.get(), QStringLiteral("mnuRestore"))->trigger();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         clickLanguage(w.get());
-        PopupShowProbe probe;
-        platform::Clock::advanceDays(1);
-        tick();
-        QWidget *later = shownPopup();
-        QVERIFY(later);
-        QCOMPARE(probe.tipsAtShow, QStringList{design});
-        QCOMPARE(control<QLabel>(later, QStringLiteral("Image3"))->toolTip(), QStringLiteral("always on top"));
+        // Made afresh with its design captions, it takes the current ones as it appears.
+        w->showReminder(QStringLiteral("drugie"));
+        info1 *later = reminderPopup();
+        QVERIFY(later && later->isVisible());
+        QCOMPARE(seen.tips, (QStringList{design, design}));
+        QCOMPARE(pinTip(later), QStringLiteral("always on top"));
     }
 
     void languageSurvivesARestart()
@@ -334,13 +317,13 @@ private slots:
             auto w = startShown();
             QVERIFY(w);
             clickLanguage(w.get());
-            w->mnuExit->trigger();
+            trayEntry(w.get(), QStringLiteral("mnuExit"))->trigger();
         }
         auto w = startShown();
         QVERIFY(w);
-        QVERIFY(!w->jezyk->isChecked());
+        QVERIFY(!languageToggle(w.get())->isChecked());
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
-        QCOMPARE(w->mnuRestore->text(), QStringLiteral("Show"));
+        QCOMPARE(trayEntry(w.get(), QStringLiteral("mnuRestore"))->text(), QStringLiteral("Show"));
     }
 
     // Every control a keyboard reaches carries its own name, in the
@@ -350,17 +333,17 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        QTest::mouseClick(w->Auto, Qt::LeftButton);
+        QTest::mouseClick(widget(w.get(), QStringLiteral("Auto")), Qt::LeftButton);
         QMap<QWidget *, QString> polish;
         for (QWidget *c : reachable(w.get()))
             polish[c] = accessibleName(c);
         QVERIFY(polish.size() >= 30);
-        QCOMPARE(accessibleName(w->List[1]), QStringLiteral("tematy główne"));
-        QCOMPARE(accessibleName(w->List[3]), QStringLiteral("opisy"));
-        QCOMPARE(accessibleName(w->teksty), QStringLiteral("tekst notatki"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("tematy główne"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 3)), QStringLiteral("opisy"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("teksty"))), QStringLiteral("tekst notatki"));
         clickLanguage(w.get());
-        QCOMPARE(accessibleName(w->List[2]), QStringLiteral("secondary subjects"));
-        QCOMPARE(accessibleName(w->usun[3]), QStringLiteral("remove description"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 2)), QStringLiteral("secondary subjects"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("usun"), 3)), QStringLiteral("remove description"));
         QStringList english;
         for (auto it = polish.cbegin(); it != polish.cend(); ++it) {
             const QString name = accessibleName(it.key());
@@ -378,10 +361,10 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        QTest::mouseClick(w->Auto, Qt::LeftButton); // the panel's controls join the order
-        w->Auto->setFocus();
+        QTest::mouseClick(widget(w.get(), QStringLiteral("Auto")), Qt::LeftButton); // the panel's controls join the order
+        widget(w.get(), QStringLiteral("Auto"))->setFocus();
         QStringList visited;
-        for (int i = 0; i < 40 && QApplication::focusWidget() != static_cast<QWidget *>(w->teksty); ++i) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != widget(w.get(), QStringLiteral("teksty")); ++i) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -392,7 +375,7 @@ private slots:
             "zapisztekst(0)", "zapisztekst(1)", "linki", "Przypom", "SzukajOpis", "Text2",   "SzukajTekst",
             "Text1"};
         QCOMPARE(visited, expected);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->teksty));
+        QCOMPARE(QApplication::focusWidget(), widget(w.get(), QStringLiteral("teksty")));
     }
 
     // A screen reader toggles the check box through its action, without a click.
@@ -401,15 +384,15 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(w->jezyk)->actionInterface();
+        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(languageToggle(w.get()))->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(Module1::settings.language, qint16(0));
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
-        QCOMPARE(accessibleName(w->jezyk), QStringLiteral("Polish captions"));
+        QCOMPARE(accessibleName(languageToggle(w.get())), QStringLiteral("Polish captions"));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(w->windowTitle(), QStringLiteral("wexli"));
-        QCOMPARE(accessibleName(w->List[1]), QStringLiteral("tematy główne"));
+        QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("tematy główne"));
     }
 
     void toggleShowsTheLanguageItStandsFor()
@@ -417,13 +400,13 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        const QPoint top(w->jezyk->width() / 2, w->jezyk->height() / 4);
-        const QPoint bottom(w->jezyk->width() / 2, w->jezyk->height() * 3 / 4);
-        QImage polish = w->jezyk->grab().toImage();
+        const QPoint top(languageToggle(w.get())->width() / 2, languageToggle(w.get())->height() / 4);
+        const QPoint bottom(languageToggle(w.get())->width() / 2, languageToggle(w.get())->height() * 3 / 4);
+        QImage polish = languageToggle(w.get())->grab().toImage();
         QCOMPARE(polish.pixelColor(top), QColor(Qt::white));
         QVERIFY(polish.pixelColor(bottom).red() > 180 && polish.pixelColor(bottom).green() < 80);
         clickLanguage(w.get());
-        QImage english = w->jezyk->grab().toImage();
+        QImage english = languageToggle(w.get())->grab().toImage();
         // The English picture is mostly the blue of its flag; the Polish one has none.
         auto bluePixels = [](const QImage &image) {
             int n = 0;

@@ -43,6 +43,17 @@ void resizeFrame(QWidget *w, int width, int height)
     QTRY_COMPARE(w->frameGeometry().size(), QSize(toPixelsX(width), toPixelsY(height)));
 }
 
+// The main window's controls by their names.
+QWidget *part(const QWidget *w, const QString &name, int index = -1)
+{
+    return control<QWidget>(w, name, index);
+}
+
+QListWidget *list(const QWidget *w, int level)
+{
+    return control<QListWidget>(w, QStringLiteral("List"), level);
+}
+
 QMap<QString, QRect> placesOfAll(const wexli *w)
 {
     QMap<QString, QRect> out;
@@ -188,20 +199,20 @@ private slots:
         const int third = qRound(frame.width() / 3.0) - 130;
         const int pixel = qCeil(platform::Twips::perPixelX());
         for (int i = 1; i <= 3; ++i) {
-            QVERIFY(qAbs(twips(w->List[i]).width() - third) <= pixel);
-            QCOMPARE(w->Text[i]->x(), w->List[i]->x());
-            QCOMPARE(w->Text[i]->width(), w->List[i]->width());
+            QVERIFY(qAbs(twips(list(w.get(), i)).width() - third) <= pixel);
+            QCOMPARE(part(w.get(), QStringLiteral("Text"), i)->x(), list(w.get(), i)->x());
+            QCOMPARE(part(w.get(), QStringLiteral("Text"), i)->width(), list(w.get(), i)->width());
             if (i > 1)
-                QVERIFY(qAbs(twips(w->List[i]).x() - (twips(w->List[i - 1]).x() + third + 60)) <= 2 * pixel);
+                QVERIFY(qAbs(twips(list(w.get(), i)).x() - (twips(list(w.get(), i - 1)).x() + third + 60)) <= 2 * pixel);
         }
-        QVERIFY(qAbs(fromPixelsX(w->Auto->geometry().right() + 1) - (frame.width() - 580)) <= pixel);
-        QVERIFY(qAbs(fromPixelsX(w->jezyk->geometry().right() + 1) - (frame.width() - 250)) <= pixel);
+        QVERIFY(qAbs(fromPixelsX(part(w.get(), QStringLiteral("Auto"))->geometry().right() + 1) - (frame.width() - 580)) <= pixel);
+        QVERIFY(qAbs(fromPixelsX(part(w.get(), QStringLiteral("jezyk"))->geometry().right() + 1) - (frame.width() - 250)) <= pixel);
         const int titleBar = w->geometry().y() - w->frameGeometry().y();
-        const int gap = w->frameGeometry().height() - titleBar - (w->Label->geometry().bottom() + 1);
+        const int gap = w->frameGeometry().height() - titleBar - (part(w.get(), QStringLiteral("Label"))->geometry().bottom() + 1);
         QVERIFY2(qAbs(fromPixelsY(gap) - 480) <= 2 * pixel, qPrintable(QString::number(gap)));
-        QVERIFY(w->Label->geometry().contains(w->teksty->geometry()));
+        QVERIFY(part(w.get(), QStringLiteral("Label"))->geometry().contains(part(w.get(), QStringLiteral("teksty"))->geometry()));
         // The AutoStart panel stands centred over the descriptions.
-        QVERIFY(qAbs(w->AutoA->geometry().center().x() - w->List[3]->geometry().center().x()) <= 1);
+        QVERIFY(qAbs(part(w.get(), QStringLiteral("AutoA"))->geometry().center().x() - list(w.get(), 3)->geometry().center().x()) <= 1);
     }
 
     void tallerWindowGrowsOnlyTheNoteArea()
@@ -210,11 +221,11 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QMap<QString, QRect> before = placesOfAll(w.get());
-        const int labelHeight = w->Label->height(), textHeight = w->teksty->height();
+        const int labelHeight = part(w.get(), QStringLiteral("Label"))->height(), textHeight = part(w.get(), QStringLiteral("teksty"))->height();
         resizeFrame(w.get(), frameTwips(w.get()).width(), frameTwips(w.get()).height() + 3000);
         QMap<QString, QRect> after = placesOfAll(w.get());
-        QCOMPARE(w->Label->height() - labelHeight, toPixelsY(3000));
-        QCOMPARE(w->teksty->height() - textHeight, toPixelsY(3000));
+        QCOMPARE(part(w.get(), QStringLiteral("Label"))->height() - labelHeight, toPixelsY(3000));
+        QCOMPARE(part(w.get(), QStringLiteral("teksty"))->height() - textHeight, toPixelsY(3000));
         before.remove(QStringLiteral("Label"));
         before.remove(QStringLiteral("teksty"));
         after.remove(QStringLiteral("Label"));
@@ -233,16 +244,16 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
-        QCOMPARE(w->List[1]->currentRow(), 0);
-        QCOMPARE(w->focusWidget(), w->List[1]);
+        QCOMPARE(list(w.get(), 1)->currentRow(), 0);
+        QCOMPARE(w->focusWidget(), list(w.get(), 1));
         // The selection runs down to the first note text.
-        QCOMPARE(w->List[3]->currentItem()->text(), QStringLiteral("opis"));
-        QCOMPARE(w->teksty->toPlainText(), QStringLiteral("pierwsza notatka"));
-        w->setListIndex(1, 2);
+        QCOMPARE(list(w.get(), 3)->currentItem()->text(), QStringLiteral("opis"));
+        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(), QStringLiteral("pierwsza notatka"));
+        click(list(w.get(), 1), 2);
         for (int width : {9000, 7000, 12000})
             resizeFrame(w.get(), width, 9000);
-        QCOMPARE(w->List[1]->currentRow(), 2);
-        QCOMPARE(w->teksty->toPlainText(), QStringLiteral("trzecia"));
+        QCOMPARE(list(w.get(), 1)->currentRow(), 2);
+        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(), QStringLiteral("trzecia"));
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -250,7 +261,7 @@ private slots:
     {
         MessageBoxRecorder boxes;
         wexli w; // never started: List(1) is empty
-        const QRect panel = w.AutoA->geometry();
+        const QRect panel = part(&w, QStringLiteral("AutoA"))->geometry();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         resizeFrame(&w, 9000, 9000); // a run while the window is shown
@@ -258,12 +269,12 @@ private slots:
                                                         app::DesignPlaces::mainPlaces()).places;
         // Places are read back from whole pixels, so allow a pixel either way.
         const QRect expected = toPixels(laid.teksty.x(), laid.teksty.y(), laid.teksty.width(), laid.teksty.height());
-        const QRect actual = w.teksty->geometry();
+        const QRect actual = part(&w, QStringLiteral("teksty"))->geometry();
         for (auto [a, b] : {std::pair{actual.x(), expected.x()}, {actual.y(), expected.y()},
                             {actual.width(), expected.width()}, {actual.height(), expected.height()}})
             QVERIFY2(qAbs(a - b) <= 1, qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
-        QCOMPARE(w.AutoA->geometry(), panel); // the last rule did not run
-        QCOMPARE(w.List[1]->count(), 0);
+        QCOMPARE(part(&w, QStringLiteral("AutoA"))->geometry(), panel); // the last rule did not run
+        QCOMPARE(list(&w, 1)->count(), 0);
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -302,10 +313,10 @@ private slots:
         QVERIFY(c);
         QCOMPARE(c->palette().color(QPalette::ColorRole(role)), colour);
         // What the user sees of the window and the note frame.
-        if (role == QPalette::Window && (c == w.get() || c == w->Label)) {
+        if (role == QPalette::Window && (c == w.get() || c == part(w.get(), QStringLiteral("Label")))) {
             const QImage shot = w->grab().toImage();
-            const QPoint at = c == w.get() ? QPoint(w->Label1[1]->geometry().right() + 3, 2)
-                                           : w->Label->geometry().topLeft() + QPoint(4, 4);
+            const QPoint at = c == w.get() ? QPoint(part(w.get(), QStringLiteral("Label1"), 1)->geometry().right() + 3, 2)
+                                           : part(w.get(), QStringLiteral("Label"))->geometry().topLeft() + QPoint(4, 4);
             QCOMPARE(shot.pixelColor(at), colour);
         }
     }

@@ -17,12 +17,9 @@ using namespace testsupport;
 
 namespace {
 
-QStringList items(QListWidget *list)
+QListWidget *mainList(const wexli *w)
 {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
+    return control<QListWidget>(w, QStringLiteral("List"), 1);
 }
 
 qint32 le32At(const QByteArray &b, int position)
@@ -71,7 +68,7 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QVERIFY(w->isVisible());
-        QCOMPARE(items(w->List[1]), QStringList{QStringLiteral("notka")});
+        QCOMPARE(items(mainList(w.get())), QStringList{QStringLiteral("notka")});
         QCOMPARE(tableDump(data.file(QStringLiteral("wexli.db"))),
                  QStringLiteral("1|notka|\n--\n1|1|notka2|\n--\n1|1|notka3||\n--\n"));
 
@@ -99,9 +96,12 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
-        QCOMPARE(items(w->List[1]), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-        QCOMPARE(w->currentMainId, 2);
-        QCOMPARE(tableDump(data.file(QStringLiteral("wexli.db"))).count(u'\n'), 6); // nothing seeded
+        QCOMPARE(items(mainList(w.get())), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        // The one chosen is the row of the lowest key.
+        QCOMPARE(selectedText(mainList(w.get())), QStringLiteral("a"));
+        const QString dump = tableDump(data.file(QStringLiteral("wexli.db")));
+        QVERIFY2(dump.startsWith(QStringLiteral("2|a|\n")), qPrintable(dump));
+        QCOMPARE(dump.count(u'\n'), 6); // nothing seeded
     }
 
     void secondInstanceEndsAndChangesNothing()

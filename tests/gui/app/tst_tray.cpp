@@ -61,6 +61,17 @@ qint16 le16At(const QByteArray &b, int position)
     return qFromLittleEndian<qint16>(b.constData() + position - 1);
 }
 
+QMenu *trayMenu(const wexli *w)
+{
+    return control<QMenu>(w, QStringLiteral("menu"));
+}
+
+// Chooses an entry of the tray menu.
+void choose(const wexli *w, const QString &entry)
+{
+    control<QAction>(trayMenu(w), entry)->trigger();
+}
+
 bool hasMinimizeButton(const wexli *w)
 {
     return w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -99,9 +110,9 @@ private slots:
             QCOMPARE(picture.size(), QSize(size, size));
             QVERIFY(picture.pixelColor(size / 2, size / 2).alpha() == 255); // drawn for that size, not empty
         }
-        QCOMPARE(tray->contextMenu(), w->menu);
+        QCOMPARE(tray->contextMenu(), trayMenu(w.get()));
         QStringList entries;
-        for (const QAction *a : w->menu->actions())
+        for (const QAction *a : trayMenu(w.get())->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text()) + u' ' + a->objectName();
         QCOMPARE(entries, (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
                                        QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
@@ -158,7 +169,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->isVisible(), shown);
         const QByteArray settings = settingsOf(data);
-        w->menu->findChild<QAction *>(entry)->trigger();
+        choose(w.get(), entry);
         QCOMPARE(w->isVisible(), shownAfter);
         QVERIFY(!w->isMinimized());
         QVERIFY(trayOf(w.get()) && trayOf(w.get())->isVisible()); // still one icon
@@ -177,18 +188,19 @@ private slots:
         DataFolder data;
         auto w = start(data, true);
         QVERIFY(w);
-        w->mnuRestore->trigger();
+        choose(w.get(), QStringLiteral("mnuRestore"));
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QTest::mouseClick(w->jezyk, Qt::LeftButton);
-        QVERIFY(!w->jezyk->isChecked());
+        QCheckBox *language = control<QCheckBox>(w.get(), QStringLiteral("jezyk"));
+        QTest::mouseClick(language, Qt::LeftButton);
+        QVERIFY(!language->isChecked());
         w->move(w->pos() + QPoint(30, 20));
         QTest::qWait(10);
         if (!shown)
-            w->mnuUkryj->trigger();
+            choose(w.get(), QStringLiteral("mnuUkryj"));
         QCOMPARE(w->isVisible(), shown);
         QCOMPARE(le16At(settingsOf(data), 90), qint16(1));
 
-        w->mnuExit->trigger();
+        choose(w.get(), QStringLiteral("mnuExit"));
         const QByteArray settings = settingsOf(data);
         QCOMPARE(settings.size(), 91);
         QCOMPARE(le16At(settings, 90), qint16(0));
@@ -216,9 +228,9 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY(w->isVisible());
         QVERIFY(w->isMinimized());
-        w->mnuRestore->trigger();
+        choose(w.get(), QStringLiteral("mnuRestore"));
         QVERIFY(!w->isMinimized());
-        w->mnuUkryj->trigger();
+        choose(w.get(), QStringLiteral("mnuUkryj"));
         QVERIFY(w->isVisible());
         QVERIFY(w->isMinimized());
         QCOMPARE(settingsOf(data), settings);

@@ -79,10 +79,10 @@ void tst_adding::add()
     QFETCH(QStringList, boxes);
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     const QStringList before = outline(p->db());
-    type(w->Text[level], QStringLiteral("  Nowy  temat   "));
-    click(w->dodaj[level]);
+    type(w.Text(level), QStringLiteral("  Nowy  temat   "));
+    click(w.dodaj(level));
 
     // The new rows hang together: each child names the key of the row above.
     QStringList added = newRows(before, outline(p->db()));
@@ -103,20 +103,22 @@ void tst_adding::add()
         parentKey = got[1];
     }
 
-    QCOMPARE(items(w->List[1]), list1);
-    QCOMPARE(items(w->List[2]), list2);
-    QCOMPARE(items(w->List[3]), list3);
-    QCOMPARE((QList<int>{selectedRow(w->List[1]), selectedRow(w->List[2]), selectedRow(w->List[3])}), selected);
-    QCOMPARE((QStringList{w->Text[1]->text(), w->Text[2]->text(), w->Text[3]->text()}), boxes);
-    QCOMPARE(w->teksty->text(), common::dateStamp());
-    QCOMPARE(w->currentDescriptionId, added.last().split(QLatin1Char('|'))[1].toInt());
-    QCOMPARE(QApplication::focusWidget(), w->List[level]);
-    w->teksty->viewport()->repaint();
-    QVERIFY(showsColor(w->teksty->viewport(), platform::winColor(0x5A0054)));
+    QCOMPARE(items(w.List(1)), list1);
+    QCOMPARE(items(w.List(2)), list2);
+    QCOMPARE(items(w.List(3)), list3);
+    QCOMPARE((QList<int>{selectedRow(w.List(1)), selectedRow(w.List(2)), selectedRow(w.List(3))}), selected);
+    QCOMPARE((QStringList{w.Text(1)->text(), w.Text(2)->text(), w.Text(3)->text()}), boxes);
+    QCOMPARE(w.teksty()->text(), common::dateStamp());
+    QCOMPARE(chosenKeys(p->w.get(), p->db()).at(2), added.last().split(QLatin1Char('|'))[1].toInt());
+    QCOMPARE(QApplication::focusWidget(), w.List(level));
+    w.teksty()->viewport()->repaint();
+    QVERIFY(showsColor(w.teksty()->viewport(), platform::winColor(0x5A0054)));
     // A new description leaves the caret after its text, ready for typing.
     if (level == 3)
-        QCOMPARE(w->teksty->selStart(), w->teksty->length());
+        QCOMPARE(w.teksty()->selStart(), w.teksty()->length());
     QCOMPARE(p->boxes.texts, QStringList());
+    // The program stands on the new description.
+    QCOMPARE(savedInto(*p), added.last().split(QLatin1Char('|'))[1].toInt());
 }
 
 void tst_adding::emptyNameIsRefused_data()
@@ -134,17 +136,17 @@ void tst_adding::emptyNameIsRefused()
     QFETCH(int, level);
     QFETCH(QString, name);
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     const QStringList before = outline(p->db());
-    type(w->Text[level], name);
-    click(w->dodaj[level]);
+    type(w.Text(level), name);
+    click(w.dodaj(level));
 
     QCOMPARE(p->boxes.texts, QStringList{emptyName});
     QCOMPARE(p->boxes.buttons, QList<platform::MessageBox::Buttons>{platform::MessageBox::Buttons::Ok});
     QCOMPARE(outline(p->db()), before);
-    QCOMPARE(w->Text[level]->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), w->Text[level]);
-    QCOMPARE(items(w->List[3]), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
+    QCOMPARE(w.Text(level)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), w.Text(level));
+    QCOMPARE(items(w.List(3)), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
 }
 
 void tst_adding::sameNameTwice_data()
@@ -159,13 +161,13 @@ void tst_adding::sameNameTwice()
 {
     QFETCH(int, level);
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     for (int i = 0; i < 2; ++i) {
-        type(w->Text[level], QStringLiteral("Bliźniak"));
-        click(w->dodaj[level]);
+        type(w.Text(level), QStringLiteral("Bliźniak"));
+        click(w.dodaj(level));
     }
-    QCOMPARE(items(w->List[level]).count(QStringLiteral("Bliźniak")), 2);
-    QCOMPARE(selectedRow(w->List[level]), w->List[level]->count() - 1);
+    QCOMPARE(items(w.List(level)).count(QStringLiteral("Bliźniak")), 2);
+    QCOMPARE(selectedRow(w.List(level)), w.List(level)->count() - 1);
     const QString table = QStringLiteral("lista%1").arg(level);
     QCOMPARE(rows(p->db(), QStringLiteral("select count(*) from %1 where nazwa%2 = 'Bliźniak'").arg(table).arg(level)),
              QStringList{"2"});
@@ -175,20 +177,20 @@ void tst_adding::sameNameTwice()
 void tst_adding::longName()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     QString name;
     while (name.size() < 200'000)
         name += QStringLiteral("Źdźbło trawy %1 ").arg(name.size());
     name = name.trimmed();
-    w->Text[1]->setText(name);
-    click(w->dodaj[1]);
+    w.Text(1)->setText(name);
+    click(w.dodaj(1));
 
     QCOMPARE(rows(p->db(), QStringLiteral("select length(nazwa1) from lista1 where identyfikator > 12")),
              QStringList{QString::number(name.size())});
-    QCOMPARE(w->List[1]->count(), 4);
-    QVERIFY(w->List[1]->item(3)->text() == name);
-    QVERIFY(w->Text[1]->text() == name);
-    QVERIFY(w->Text[3]->text() == name + QLatin1Char('3'));
+    QCOMPARE(w.List(1)->count(), 4);
+    QVERIFY(w.List(1)->item(3)->text() == name);
+    QVERIFY(w.Text(1)->text() == name);
+    QVERIFY(w.Text(3)->text() == name + QLatin1Char('3'));
     QVERIFY(rows(p->db(), QStringLiteral("select nazwa3 from lista3 order by identyfikator desc limit 1"))
             == QStringList{name + QLatin1Char('3')});
     QCOMPARE(p->boxes.texts, QStringList());
@@ -221,16 +223,16 @@ void tst_adding::refusedRow()
     auto p = start(QStringLiteral("outline-small.sql"),
                    QStringLiteral("create trigger refuse before insert on %1 begin select raise(abort, 'odmowa'); end;")
                        .arg(refusingTable));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     const QStringList before = outline(p->db());
-    type(w->Text[level], QStringLiteral("Nowy"));
-    click(w->dodaj[level]);
+    type(w.Text(level), QStringLiteral("Nowy"));
+    click(w.dodaj(level));
 
     QCOMPARE(p->boxes.texts, messages);
     QCOMPARE(newRows(before, outline(p->db())), keptRows);
-    QCOMPARE(w->List[level]->item(w->List[level]->count() - 1)->text() == QLatin1String("Nowy"), level < 3);
+    QCOMPARE(w.List(level)->item(w.List(level)->count() - 1)->text() == QLatin1String("Nowy"), level < 3);
     if (level > 1)
-        QCOMPARE(w->teksty->text(), QString());
+        QCOMPARE(w.teksty()->text(), QString());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 }
 

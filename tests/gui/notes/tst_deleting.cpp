@@ -1,7 +1,6 @@
 #include "gui/notes/OutlineTest.h"
 
 #include "core/common/DateText.h"
-#include "core/notes/Queries.h"
 #include "core/platform/Clock.h"
 
 #include <QApplication>
@@ -61,17 +60,18 @@ void tst_deleting::cascade()
     QFETCH(QStringList, descriptions);
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    click(w->List[select.section(':', 0, 0).toInt()], select.section(':', 1).toInt());
-    click(w->usun[level]);
+    const MainWindow w = p->ui();
+    click(w.List(select.section(':', 0, 0).toInt()), select.section(':', 1).toInt());
+    click(w.usun(level));
 
     QCOMPARE(keysOf(p->db(), 1), mains);
     QCOMPARE(keysOf(p->db(), 2), secondaries);
     QCOMPARE(keysOf(p->db(), 3), descriptions);
-    QCOMPARE(QApplication::focusWidget(), w->List[level]);
+    QCOMPARE(QApplication::focusWidget(), w.List(level));
     QCOMPARE(p->boxes.texts, QStringList());
-    if (level == 1)
-        QCOMPARE(w->notka2.recordSource(), notes::Query::withKey(notes::Query::secondaryOf, 3));
+    // A main subject's delete walks its secondary subjects with the cursor
+    // of the search results; what that does to a search in progress is in
+    // tst_search's deletionEndsASearchInProgress.
 }
 
 void tst_deleting::neighbour_data()
@@ -101,17 +101,17 @@ void tst_deleting::neighbour()
     QFETCH(QString, noteAfter);
 
     auto p = start(QStringLiteral("outline-five.sql"));
-    wexli *w = p->w.get();
-    click(w->List[level], row);
-    click(w->usun[level]);
+    const MainWindow w = p->ui();
+    click(w.List(level), row);
+    click(w.usun(level));
 
-    QCOMPARE(items(w->List[level]), left);
-    QCOMPARE(selectedRow(w->List[level]), selected);
+    QCOMPARE(items(w.List(level)), left);
+    QCOMPARE(selectedRow(w.List(level)), selected);
     // The selection was handled: the level's box and the lists below follow it.
-    QCOMPARE(w->Text[level]->text(), left[selected]);
+    QCOMPARE(w.Text(level)->text(), left[selected]);
     if (level < 3)
-        QCOMPARE(selectedRow(w->List[level + 1]), 0);
-    QCOMPARE(w->teksty->text(), noteAfter);
+        QCOMPARE(selectedRow(w.List(level + 1)), 0);
+    QCOMPARE(w.teksty()->text(), noteAfter);
     QCOMPARE(p->boxes.texts, QStringList());
 }
 
@@ -146,9 +146,9 @@ void tst_deleting::replacement()
     QFETCH(QStringList, shown);
 
     auto p = start(QStringLiteral("outline-single.sql"));
-    wexli *w = p->w.get();
-    type(w->Text[1], text1);
-    click(w->usun[level]);
+    const MainWindow w = p->ui();
+    type(w.Text(1), text1);
+    click(w.usun(level));
 
     const QStringList after = outlinetest::outline(p->db());
     QCOMPARE(after.size(), outline.size());
@@ -167,12 +167,12 @@ void tst_deleting::replacement()
         previousKey = got[1];
     }
     for (int i = 1; i <= 3; ++i) {
-        QCOMPARE(items(w->List[i]), QStringList{shown[i - 1]});
-        QCOMPARE(selectedRow(w->List[i]), 0);
+        QCOMPARE(items(w.List(i)), QStringList{shown[i - 1]});
+        QCOMPARE(selectedRow(w.List(i)), 0);
     }
-    QCOMPARE(w->Text[1]->text(), level == 1 || text1.trimmed().isEmpty() ? QStringLiteral("notka") : text1);
-    QCOMPARE(w->teksty->text(), common::dateStamp());
-    QCOMPARE(QApplication::focusWidget(), w->List[level]);
+    QCOMPARE(w.Text(1)->text(), level == 1 || text1.trimmed().isEmpty() ? QStringLiteral("notka") : text1);
+    QCOMPARE(w.teksty()->text(), common::dateStamp());
+    QCOMPARE(QApplication::focusWidget(), w.List(level));
     QCOMPARE(p->boxes.texts, QStringList());
 }
 
@@ -200,15 +200,15 @@ void tst_deleting::refusedDeletesEnd()
     auto p = start(QStringLiteral("outline-small.sql"),
                    QStringLiteral("create trigger refuse before delete on %1 begin select raise(abort, 'odmowa'); end;")
                        .arg(refusing));
-    wexli *w = p->w.get();
-    click(w->usun[level]);
+    const MainWindow w = p->ui();
+    click(w.usun(level));
 
     QList<int> counts;
     for (int i = 1; i <= 3; ++i)
         counts << rows(p->db(), QStringLiteral("select count(*) from lista%1").arg(i)).first().toInt();
     QCOMPARE(counts, rowCounts);
     QCOMPARE(p->boxes.texts, QStringList());
-    QCOMPARE(QApplication::focusWidget(), w->List[level]);
+    QCOMPARE(QApplication::focusWidget(), w.List(level));
 }
 
 // With nothing selected the current key may belong to an entry the user no
@@ -216,13 +216,13 @@ void tst_deleting::refusedDeletesEnd()
 void tst_deleting::noSelectionDeletesNothing()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    click(w->List[1], 2); // "Pusty": List(2) emptied, the current secondary subject is still "Kuchnia"
+    const MainWindow w = p->ui();
+    click(w.List(1), 2); // "Pusty": List(2) emptied, the current secondary subject is still "Kuchnia"
     p->boxes.texts.clear();
     const QStringList before = outline(p->db());
-    click(w->usun[2]);
-    w->setListIndex(3, -1);
-    click(w->usun[3]);
+    click(w.usun(2));
+    clearCurrent(w.List(3));
+    click(w.usun(3));
     QCOMPARE(outline(p->db()), before);
     QCOMPARE(p->boxes.texts, QStringList());
 }

@@ -67,19 +67,19 @@ private slots:
         QFETCH(QByteArray, pasted);
         auto p = start(QStringLiteral("outline-small.sql"));
         QVERIFY(p->w);
-        wexli *w = p->w.get();
-        click(w->List[3], 1); // "Zakupy", key 4
+        MainWindow w = p->ui();
+        click(w.List(3), 1); // "Zakupy", key 4
         QStringList others = outline(p->db());
         others.removeIf([](const QString &row) { return row.startsWith(QLatin1String("3|4|")); });
 
-        pasteInto(w->Text[3], pasted);
-        click(w->zmien[3]);
-        pasteInto(w->teksty, pasted);
-        click(w->zapisztekst[0]);
+        pasteInto(w.Text(3), pasted);
+        click(w.zmien(3));
+        pasteInto(w.teksty(), pasted);
+        click(w.zapisztekst(0));
         QCOMPARE(p->boxes.texts, QStringList());
 
-        const QString shownName = w->List[3]->item(1)->text();
-        const QString shownNote = w->teksty->text();
+        const QString shownName = w.List(3)->item(1)->text();
+        const QString shownNote = w.teksty()->text();
         QVERIFY(shownName != QLatin1String("Zakupy"));
         QVERIFY(!shownNote.isEmpty());
         QCOMPARE(nameOf(p->db(), 4), shownName);
@@ -93,12 +93,12 @@ private slots:
         p->w.reset();
         p->w = testsupport::startProgram();
         QVERIFY(p->w);
-        w = p->w.get();
-        if (w->List[1]->currentRow() < 0)
-            w->setListIndex(1, 0);
-        click(w->List[3], 1);
-        QCOMPARE(w->List[3]->item(1)->text(), shownName);
-        QCOMPARE(w->teksty->text(), shownNote);
+        w = p->ui();
+        if (w.List(1)->currentRow() < 0)
+            click(w.List(1), 0);
+        click(w.List(3), 1);
+        QCOMPARE(w.List(3)->item(1)->text(), shownName);
+        QCOMPARE(w.teksty()->text(), shownNote);
     }
 
     // Search terms that would change the query if pasted into its text: the
@@ -132,16 +132,16 @@ private slots:
                                       " (53, 20, 'Kierunek', 'tekst %1');")
                            .arg(QString::fromUtf8("\u200f\u05e9\u05dc\u05d5\u05dd")));
         QVERIFY(p->w);
-        wexli *w = p->w.get();
-        QCOMPARE(w->List[3]->currentItem()->text(), QStringLiteral("Przepisy"));
+        MainWindow w = p->ui();
+        QCOMPARE(w.List(3)->currentItem()->text(), QStringLiteral("Przepisy"));
         const QStringList before = outline(p->db());
 
-        QLineEdit *box = names ? w->Text2 : w->Text1;
+        QLineEdit *box = names ? w.Text2() : w.Text1();
         pasteInto(box, term);
         QTest::keyClick(box, Qt::Key_Return);
 
         QCOMPARE(p->boxes.texts, QStringList());
-        QCOMPARE(w->List[3]->currentItem() ? w->List[3]->currentItem()->text() : QString(), found);
+        QCOMPARE(w.List(3)->currentItem() ? w.List(3)->currentItem()->text() : QString(), found);
         QCOMPARE(outline(p->db()), before);
         QCOMPARE(rows(p->db(), QStringLiteral("pragma integrity_check")), QStringList{QStringLiteral("ok")});
     }

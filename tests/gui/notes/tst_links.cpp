@@ -90,18 +90,20 @@ class TestLinks final : public QObject {
     std::unique_ptr<wexli> w;
     Desktop desktop;
 
+    platform::RichTextView *teksty() const { return control<platform::RichTextView>(w.get(), QStringLiteral("teksty")); }
+
     void show(const QString &text)
     {
-        w->teksty->setText(text);
-        w->teksty->colorAll(0x5A0054);
+        teksty()->setText(text);
+        teksty()->colorAll(0x5A0054);
         QCoreApplication::processEvents(); // the highlighter's first pass is queued
     }
 
     void doubleClickAt(const QString &what, int offset = 2, Qt::MouseButton button = Qt::LeftButton)
     {
-        const int p = positionOf(w->teksty, what);
+        const int p = positionOf(teksty(), what);
         QVERIFY2(p >= 0, qPrintable(what));
-        QTest::mouseDClick(w->teksty->viewport(), button, {}, pointOf(w->teksty, p + offset));
+        QTest::mouseDClick(teksty()->viewport(), button, {}, pointOf(teksty(), p + offset));
     }
 
 private slots:
@@ -178,27 +180,27 @@ private slots:
         QFETCH(bool, single);
         QFETCH(int, button);
         show(text);
-        const int p = positionOf(w->teksty, clickOn);
-        const QPoint at = pointOf(w->teksty, p + offset);
+        const int p = positionOf(teksty(), clickOn);
+        const QPoint at = pointOf(teksty(), p + offset);
         if (single)
-            QTest::mouseClick(w->teksty->viewport(), Qt::MouseButton(button), {}, at);
+            QTest::mouseClick(teksty()->viewport(), Qt::MouseButton(button), {}, at);
         else
-            QTest::mouseDClick(w->teksty->viewport(), Qt::MouseButton(button), {}, at);
+            QTest::mouseDClick(teksty()->viewport(), Qt::MouseButton(button), {}, at);
         QCOMPARE(encoded(desktop.opened), QStringList{});
     }
 
     void emptyPartOfTheLineOpensNothing()
     {
         show(QStringLiteral("http://example.com\r\nnext"));
-        const QPoint end = pointOf(w->teksty, positionOf(w->teksty, QStringLiteral("com")) + 2);
-        QTest::mouseDClick(w->teksty->viewport(), Qt::LeftButton, {},
-                           QPoint(w->teksty->viewport()->width() - 5, end.y()));
+        const QPoint end = pointOf(teksty(), positionOf(teksty(), QStringLiteral("com")) + 2);
+        QTest::mouseDClick(teksty()->viewport(), Qt::LeftButton, {},
+                           QPoint(teksty()->viewport()->width() - 5, end.y()));
         QCOMPARE(encoded(desktop.opened), QStringList{});
     }
 
     void otherBoxesOpenNothing()
     {
-        QLineEdit *box = w->Text[1];
+        QLineEdit *box = control<QLineEdit>(w.get(), QStringLiteral("Text"), 1);
         box->setText(QStringLiteral("http://example.com"));
         QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(20, box->height() / 2));
         QCOMPARE(encoded(desktop.opened), QStringList{});
@@ -209,26 +211,26 @@ private slots:
     void linkLookKeepsColours()
     {
         show(QStringLiteral("Adres: http://example.com/a i dalej."));
-        const int start = positionOf(w->teksty, QStringLiteral("http"));
-        w->teksty->setSelStart(start + 7);
-        w->teksty->setSelLength(7);
-        w->teksty->setSelColor(0x8000);
-        w->teksty->setSelLength(0);
+        const int start = positionOf(teksty(), QStringLiteral("http"));
+        teksty()->setSelStart(start + 7);
+        teksty()->setSelLength(7);
+        teksty()->setSelColor(0x8000);
+        teksty()->setSelLength(0);
         QCoreApplication::processEvents();
 
-        QVERIFY(!underlined(w->teksty, start - 1));
-        QVERIFY(underlined(w->teksty, start));
-        QVERIFY(underlined(w->teksty, start + int(QStringLiteral("http://example.com/a").size()) - 1));
-        QVERIFY(!underlined(w->teksty, start + int(QStringLiteral("http://example.com/a").size())));
-        QCOMPARE(colourAt(w->teksty, start), platform::winColor(0x5A0054));
-        QCOMPARE(colourAt(w->teksty, start + 8), platform::winColor(0x8000));
+        QVERIFY(!underlined(teksty(), start - 1));
+        QVERIFY(underlined(teksty(), start));
+        QVERIFY(underlined(teksty(), start + int(QStringLiteral("http://example.com/a").size()) - 1));
+        QVERIFY(!underlined(teksty(), start + int(QStringLiteral("http://example.com/a").size())));
+        QCOMPARE(colourAt(teksty(), start), platform::winColor(0x5A0054));
+        QCOMPARE(colourAt(teksty(), start + 8), platform::winColor(0x8000));
 
-        QWidget *viewport = w->teksty->viewport();
-        QMouseEvent overLink(QEvent::MouseMove, pointOf(w->teksty, start + 3), viewport->mapToGlobal(QPoint()),
+        QWidget *viewport = teksty()->viewport();
+        QMouseEvent overLink(QEvent::MouseMove, pointOf(teksty(), start + 3), viewport->mapToGlobal(QPoint()),
                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &overLink);
         QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
-        QMouseEvent overText(QEvent::MouseMove, pointOf(w->teksty, 2), viewport->mapToGlobal(QPoint()), Qt::NoButton,
+        QMouseEvent overText(QEvent::MouseMove, pointOf(teksty(), 2), viewport->mapToGlobal(QPoint()), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &overText);
         QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
@@ -237,7 +239,7 @@ private slots:
     void hookAndUnhookAreIdempotent()
     {
         // Start-up has hooked already; a second hook must not open twice.
-        Module1::HookLinks(w->teksty, w.get());
+        Module1::HookLinks(teksty(), w.get());
         show(QStringLiteral("http://example.com"));
         doubleClickAt(QStringLiteral("example"));
         QCOMPARE(desktop.opened.size(), 1);
@@ -248,12 +250,12 @@ private slots:
         show(QStringLiteral("http://example.com"));
         doubleClickAt(QStringLiteral("example"));
         QCOMPARE(encoded(desktop.opened), QStringList{});
-        QVERIFY(!underlined(w->teksty, 3));
-        QCOMPARE(w->teksty->viewport()->cursor().shape(), Qt::IBeamCursor);
+        QVERIFY(!underlined(teksty(), 3));
+        QCOMPARE(teksty()->viewport()->cursor().shape(), Qt::IBeamCursor);
 
-        Module1::HookLinks(w->teksty, w.get());
+        Module1::HookLinks(teksty(), w.get());
         show(QStringLiteral("http://example.com"));
-        QVERIFY(underlined(w->teksty, 3));
+        QVERIFY(underlined(teksty(), 3));
         doubleClickAt(QStringLiteral("example"));
         QCOMPARE(encoded(desktop.opened), QStringList{"http://example.com"});
     }
@@ -293,27 +295,27 @@ private slots:
         QFETCH(QString, expected);
         show(text);
         // Marks as a search leaves them, the selection or caret inside one.
-        const int at = select.isEmpty() ? 1 : positionOf(w->teksty, select);
-        w->teksty->setSelStart(0);
-        w->teksty->setSelLength(at + 2);
-        w->teksty->setSelColor(0x8000);
-        w->teksty->setSelStart(at);
-        w->teksty->setSelLength(int(select.size()));
-        w->teksty->setSelColor(0x8000);
-        QCOMPARE(w->teksty->selText(), select);
+        const int at = select.isEmpty() ? 1 : positionOf(teksty(), select);
+        teksty()->setSelStart(0);
+        teksty()->setSelLength(at + 2);
+        teksty()->setSelColor(0x8000);
+        teksty()->setSelStart(at);
+        teksty()->setSelLength(int(select.size()));
+        teksty()->setSelColor(0x8000);
+        QCOMPARE(teksty()->selText(), select);
 
-        QTest::mouseClick(w->linki, Qt::LeftButton);
-        QCOMPARE(w->teksty->text(), expected);
-        QCOMPARE(w->teksty->selLength(), 0);
-        QVERIFY(!coloured(w->teksty));
+        QTest::mouseClick(control<QPushButton>(w.get(), QStringLiteral("linki")), Qt::LeftButton);
+        QCOMPARE(teksty()->text(), expected);
+        QCOMPARE(teksty()->selLength(), 0);
+        QVERIFY(!coloured(teksty()));
     }
 
     void joinedPathOpensAsOneLink()
     {
         show(QStringLiteral("file:///home/jan/Moje dane/plan roku.txt"));
-        w->teksty->setSelStart(0);
-        w->teksty->setSelLength(int(w->teksty->text().size()));
-        QTest::mouseClick(w->linki, Qt::LeftButton);
+        teksty()->setSelStart(0);
+        teksty()->setSelLength(int(teksty()->text().size()));
+        QTest::mouseClick(control<QPushButton>(w.get(), QStringLiteral("linki")), Qt::LeftButton);
         QCoreApplication::processEvents();
         doubleClickAt(QStringLiteral("roku"));
         QCOMPARE(encoded(desktop.opened), QStringList{"file:///home/jan/Moje%20dane/plan%20roku.txt"});

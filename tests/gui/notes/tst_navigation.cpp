@@ -13,11 +13,11 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 
 // Runs a path of clicks such as "1:1,2:0": level, then entry.
-void clickPath(wexli *w, const QString &path)
+void clickPath(const MainWindow &w, const QString &path)
 {
     for (const QString &step : path.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList parts = step.split(QLatin1Char(':'));
-        click(w->List[parts[0].toInt()], parts[1].toInt());
+        click(w.List(parts[0].toInt()), parts[1].toInt());
     }
 }
 
@@ -28,6 +28,13 @@ int traceStatement(unsigned, void *context, void *stmt, void *)
     static_cast<QStringList *>(context)->append(QString::fromUtf8(sql));
     sqlite3_free(sql);
     return 0;
+}
+
+// How many of the statements read note texts (or every column).
+qsizetype notesRead(const QStringList &statements)
+{
+    return statements.filter(QRegularExpression(QStringLiteral("tekst|\\*"), QRegularExpression::CaseInsensitiveOption))
+        .size();
 }
 
 } // namespace
@@ -52,17 +59,17 @@ void tst_navigation::showingSelectsFirstNote()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
     QVERIFY(p->w);
-    wexli *w = p->w.get();
-    QCOMPARE(selectedRow(w->List[1]), 0);
-    QCOMPARE(items(w->List[2]), (QStringList{"Kuchnia", "Ogród"}));
-    QCOMPARE(selectedRow(w->List[2]), 0);
-    QCOMPARE(items(w->List[3]), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
-    QCOMPARE(selectedRow(w->List[3]), 0);
-    QCOMPARE(w->teksty->text(), "Zupa" + crlf + "barszcz czerwony");
-    QCOMPARE(w->teksty->selStart(), 0);
-    QCOMPARE(w->teksty->selLength(), 0);
-    QTRY_VERIFY(showsColor(w->teksty->viewport(), platform::winColor(0x5A0054)));
-    QCOMPARE(QApplication::focusWidget(), w->List[1]);
+    const MainWindow w = p->ui();
+    QCOMPARE(selectedRow(w.List(1)), 0);
+    QCOMPARE(items(w.List(2)), (QStringList{"Kuchnia", "Ogród"}));
+    QCOMPARE(selectedRow(w.List(2)), 0);
+    QCOMPARE(items(w.List(3)), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
+    QCOMPARE(selectedRow(w.List(3)), 0);
+    QCOMPARE(w.teksty()->text(), "Zupa" + crlf + "barszcz czerwony");
+    QCOMPARE(w.teksty()->selStart(), 0);
+    QCOMPARE(w.teksty()->selLength(), 0);
+    QTRY_VERIFY(showsColor(w.teksty()->viewport(), platform::winColor(0x5A0054)));
+    QCOMPARE(QApplication::focusWidget(), w.List(1));
     QCOMPARE(p->boxes.texts, QStringList());
 }
 
@@ -76,32 +83,34 @@ void tst_navigation::click_data()
     QTest::addColumn<QStringList>("boxes");   // Text(1), Text(2), Text(3)
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("saved"); // the description a save of the note text writes into
 
     const QStringList dom{"Kuchnia", "Ogród"};
     const QStringList kuchnia{"Przepisy", "Zakupy", "Sprzęt"};
     const QString zupa = "Zupa" + crlf + "barszcz czerwony";
     QTest::newRow("main subject") << "1:1" << QList<int>{7, 20, 40} << QStringList{"Projekty", "Bez opisów"}
                                   << QStringList{"Plan", "Budżet"} << QList<int>{1, 0, 0}
-                                  << QStringList{"Praca", "Projekty", "Plan"} << "Q1" + crlf + "Q2" << 0;
+                                  << QStringList{"Praca", "Projekty", "Plan"} << "Q1" + crlf + "Q2" << 0 << 40;
     QTest::newRow("back to the first") << "1:1,1:0" << QList<int>{3, 5, 2} << dom << kuchnia << QList<int>{0, 0, 0}
-                                       << QStringList{"Dom", "Kuchnia", "Przepisy"} << zupa << 0;
+                                       << QStringList{"Dom", "Kuchnia", "Przepisy"} << zupa << 0 << 2;
     QTest::newRow("secondary subject") << "2:1" << QList<int>{3, 9, 30} << dom
                                        << QStringList{"Róże", "Tulipany", "Trawa"} << QList<int>{0, 1, 0}
-                                       << QStringList{"Dom", "Ogród", "Róże"} << "podlać" << 0;
+                                       << QStringList{"Dom", "Ogród", "Róże"} << "podlać" << 0 << 30;
     QTest::newRow("third description") << "3:2" << QList<int>{3, 5, 8} << dom << kuchnia << QList<int>{0, 0, 2}
                                        << QStringList{"Dom", "Kuchnia", "Sprzęt"}
-                                       << "garnek" + crlf + crlf + "patelnia" << 0;
+                                       << "garnek" + crlf + crlf + "patelnia" << 0 << 8;
     QTest::newRow("empty note text") << "2:1,3:2" << QList<int>{3, 9, 35} << dom
                                      << QStringList{"Róże", "Tulipany", "Trawa"} << QList<int>{0, 1, 2}
-                                     << QStringList{"Dom", "Ogród", "Trawa"} << "" << 0;
+                                     << QStringList{"Dom", "Ogród", "Trawa"} << "" << 0 << 35;
     // The failures keep what the lower levels showed and tell the engine's text.
     QTest::newRow("main subject without secondary subjects")
         << "1:2" << QList<int>{12, 5, 2} << QStringList{} << kuchnia << QList<int>{2, -1, 0}
-        << QStringList{"Dom", "Kuchnia", "Przepisy"} << zupa << 1;
+        << QStringList{"Dom", "Kuchnia", "Przepisy"} << zupa << 1 << 2;
+    // The program stands on the subject without descriptions: a save finds no row.
     QTest::newRow("secondary subject without descriptions")
         << "1:1,2:1" << QList<int>{7, 22, 40} << QStringList{"Projekty", "Bez opisów"}
         << QStringList{"Plan", "Budżet"} << QList<int>{1, 1, 0} << QStringList{"Praca", "Projekty", "Plan"}
-        << "Q1" + crlf + "Q2" << 1;
+        << "Q1" + crlf + "Q2" << 1 << 0;
 }
 
 void tst_navigation::click()
@@ -114,53 +123,64 @@ void tst_navigation::click()
     QFETCH(QStringList, boxes);
     QFETCH(QString, note);
     QFETCH(int, messages);
+    QFETCH(int, saved);
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     clickPath(w, path);
 
-    QCOMPARE((QList<int>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}), keys);
-    QCOMPARE(items(w->List[2]), list2);
-    QCOMPARE(items(w->List[3]), list3);
-    QCOMPARE((QList<int>{selectedRow(w->List[1]), selectedRow(w->List[2]), selectedRow(w->List[3])}), selected);
-    QCOMPARE((QStringList{w->Text[1]->text(), w->Text[2]->text(), w->Text[3]->text()}), boxes);
-    QCOMPARE(w->teksty->text(), note);
-    QCOMPARE(w->teksty->selStart(), 0);
-    QCOMPARE(w->teksty->selLength(), 0);
+    QCOMPARE(chosenKeys(p->w.get(), p->db()), keys);
+    QCOMPARE(items(w.List(2)), list2);
+    QCOMPARE(items(w.List(3)), list3);
+    QCOMPARE((QList<int>{selectedRow(w.List(1)), selectedRow(w.List(2)), selectedRow(w.List(3))}), selected);
+    QCOMPARE((QStringList{w.Text(1)->text(), w.Text(2)->text(), w.Text(3)->text()}), boxes);
+    QCOMPARE(w.teksty()->text(), note);
+    QCOMPARE(w.teksty()->selStart(), 0);
+    QCOMPARE(w.teksty()->selLength(), 0);
     QCOMPARE(p->boxes.texts.size(), messages);
     for (const QString &text : p->boxes.texts)
         QVERIFY(!text.isEmpty());
     QCOMPARE(p->boxes.buttons, QList<platform::MessageBox::Buttons>(messages, platform::MessageBox::Buttons::Ok));
+    QCOMPARE(savedInto(*p), saved);
+    QCOMPARE(p->boxes.texts.size(), messages);
 }
 
+// A search walks down to its find choosing the entry of each level with
+// nothing chosen in the list below it: only the found note is read.
 void tst_navigation::autoSelectOffLeavesNoteAndFocusMoveLoadsNothing()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    w->autoSelectDescription = false;
-    outlinetest::click(w->List[2], 1);
+    const MainWindow w = p->ui();
+    QStringList statements;
+    sqlite3_trace_v2(p->connection, SQLITE_TRACE_STMT, traceStatement, &statements);
+    type(w.Text2(), QStringLiteral("tulip"));
+    outlinetest::click(w.SzukajOpis());
+    sqlite3_trace_v2(p->connection, 0, nullptr, nullptr);
+    // The found row's text, and the same once more as the find is shown.
+    QCOMPARE(notesRead(statements), 2);
+    QCOMPARE(items(w.List(3)), (QStringList{"Róże", "Tulipany", "Trawa"}));
+    QCOMPARE(selectedRow(w.List(3)), 1);
+    QCOMPARE(chosenKeys(p->w.get(), p->db()), (QList<int>{3, 9, 31}));
+    QCOMPARE(w.Text(2)->text(), QStringLiteral("Ogród"));
+    QCOMPARE(w.Text(3)->text(), QStringLiteral("Tulipany"));
+    QCOMPARE(w.teksty()->text(), QStringLiteral("wykopać cebulki"));
 
-    QCOMPARE(items(w->List[3]), (QStringList{"Róże", "Tulipany", "Trawa"}));
-    QCOMPARE(selectedRow(w->List[3]), -1);
-    QCOMPARE(w->currentSecondaryId, 9);
-    QCOMPARE(w->currentDescriptionId, 30);
-    QCOMPARE(w->Text[2]->text(), QStringLiteral("Ogród"));
-    QCOMPARE(w->Text[3]->text(), QStringLiteral("Przepisy"));
-    QCOMPARE(w->teksty->text(), "Zupa" + crlf + "barszcz czerwony");
-
-    // Moving into the list without a selection only moves the focus.
-    QTest::keyClick(w->List[2], Qt::Key_Right);
-    QCOMPARE(QApplication::focusWidget(), w->List[3]);
-    QCOMPARE(selectedRow(w->List[3]), -1);
-    QCOMPARE(w->listIndex(3), -1);
-    QCOMPARE(w->Text[3]->text(), QStringLiteral("Przepisy"));
-    QCOMPARE(w->teksty->text(), "Zupa" + crlf + "barszcz czerwony");
+    // A list so filled, with nothing chosen, takes the focus without loading.
+    outlinetest::click(w.List(3), 2); // "Trawa", an empty note
+    clearCurrent(w.List(3));
+    w.List(2)->setFocus();
+    QTest::keyClick(w.List(2), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), w.List(3));
+    QCOMPARE(selectedRow(w.List(3)), -1);
+    QCOMPARE(w.List(3)->currentRow(), -1);
+    QCOMPARE(w.Text(3)->text(), QStringLiteral("Trawa"));
+    QCOMPARE(w.teksty()->text(), QString());
     QCOMPARE(p->boxes.texts, QStringList());
 
     // The first key press in it is the user's choice and loads the entry.
-    QTest::keyClick(w->List[3], Qt::Key_Down);
-    QCOMPARE(selectedRow(w->List[3]), 0);
-    QCOMPARE(w->teksty->text(), QStringLiteral("podlać"));
+    QTest::keyClick(w.List(3), Qt::Key_Down);
+    QCOMPARE(selectedRow(w.List(3)), 0);
+    QCOMPARE(w.teksty()->text(), QStringLiteral("podlać"));
 }
 
 void tst_navigation::keys_data()
@@ -195,16 +215,16 @@ void tst_navigation::keys()
     QFETCH(QString, noteAfter);
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    outlinetest::click(w->List[level], row);
-    w->List[level]->setFocus();
-    QTest::keyClick(w->List[level], Qt::Key(key));
+    const MainWindow w = p->ui();
+    outlinetest::click(w.List(level), row);
+    w.List(level)->setFocus();
+    QTest::keyClick(w.List(level), Qt::Key(key));
 
-    QCOMPARE(QApplication::focusWidget(), w->List[focusLevel]);
-    QCOMPARE(selectedRow(w->List[level]), selectedAfter);
+    QCOMPARE(QApplication::focusWidget(), w.List(focusLevel));
+    QCOMPARE(selectedRow(w.List(level)), selectedAfter);
     // The selection was handled: the edit box and the note follow it.
-    QCOMPARE(w->Text[level]->text(), w->List[level]->item(selectedAfter)->text());
-    QVERIFY2(w->teksty->text().startsWith(noteAfter), qPrintable(w->teksty->text()));
+    QCOMPARE(w.Text(level)->text(), w.List(level)->item(selectedAfter)->text());
+    QVERIFY2(w.teksty()->text().startsWith(noteAfter), qPrintable(w.teksty()->text()));
     // Only the click on "Pusty", which has no secondary subjects, says anything.
     QCOMPARE(p->boxes.texts.size(), level == 1 && row == 2 ? 1 : 0);
 }
@@ -212,72 +232,70 @@ void tst_navigation::keys()
 void tst_navigation::keysInEmptyList()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    outlinetest::click(w->List[1], 2); // "Pusty": List(2) is emptied
+    const MainWindow w = p->ui();
+    outlinetest::click(w.List(1), 2); // "Pusty": List(2) is emptied
     p->boxes.texts.clear();
-    w->List[2]->setFocus();
+    w.List(2)->setFocus();
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up})
-        QTest::keyClick(w->List[2], key);
-    QCOMPARE(w->List[2]->count(), 0);
+        QTest::keyClick(w.List(2), key);
+    QCOMPARE(w.List(2)->count(), 0);
     QCOMPARE(p->boxes.texts, QStringList());
-    QCOMPARE(w->currentSecondaryId, 5);
+    // The program still stands on "Kuchnia": its first note takes a save.
+    QCOMPARE(chosenKeys(p->w.get(), p->db()).at(1), 5);
+    QCOMPARE(savedInto(*p), 2);
 }
 
+// A list's entry is cleared from code while the program listens: the
+// handling runs without a selection, fails on the row and says so. (The
+// program's own clearing, when a level loses its last entry, loads nothing;
+// tst_deleting's replacement cases show it.)
 void tst_navigation::noSelection()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    outlinetest::click(w->List[3], 1);
-
-    // Clearing a selection from code selects nothing and loads nothing.
-    w->setListIndex(3, -1);
-    QCOMPARE(selectedRow(w->List[3]), -1);
-    QCOMPARE(w->teksty->text(), QStringLiteral("mleko, chleb"));
+    const MainWindow w = p->ui();
+    outlinetest::click(w.List(3), 1);
+    QCOMPARE(w.teksty()->text(), QStringLiteral("mleko, chleb"));
     QCOMPARE(p->boxes.texts, QStringList());
 
-    // Running the handling without a selection fails on the row and says so.
-    w->List_Click(3);
+    w.List(3)->setCurrentIndex(QModelIndex());
+    QCOMPARE(selectedRow(w.List(3)), -1);
     QCOMPARE(p->boxes.texts.size(), 1);
-    QCOMPARE(w->currentDescriptionId, 4);
-    QCOMPARE(w->teksty->text(), QStringLiteral("mleko, chleb"));
+    QCOMPARE(chosenKeys(p->w.get(), p->db()).at(2), 4);
+    QCOMPARE(w.teksty()->text(), QStringLiteral("mleko, chleb"));
 }
 
 void tst_navigation::everyClickReadsTheDatabase()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     exec(p->db(), QStringLiteral("insert into lista2 (identyfikator, identyfikatorlisty1, nazwa2) values (90, 3, 'Strych');"
                                  "update lista3 set tekst = 'nowy' where identyfikator = 2;"));
-    outlinetest::click(w->List[1], 1);
-    outlinetest::click(w->List[1], 0);
-    QCOMPARE(items(w->List[2]), (QStringList{"Kuchnia", "Ogród", "Strych"}));
-    QCOMPARE(w->teksty->text(), QStringLiteral("nowy"));
+    outlinetest::click(w.List(1), 1);
+    outlinetest::click(w.List(1), 0);
+    QCOMPARE(items(w.List(2)), (QStringList{"Kuchnia", "Ogród", "Strych"}));
+    QCOMPARE(w.teksty()->text(), QStringLiteral("nowy"));
 }
 
 void tst_navigation::listsNeverReadNoteTexts()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     QStringList statements;
-    sqlite3_trace_v2(w->database()->handle(), SQLITE_TRACE_STMT, traceStatement, &statements);
-    auto readsNotes = [&statements] {
-        return statements.filter(QRegularExpression(QStringLiteral("tekst|\\*"), QRegularExpression::CaseInsensitiveOption))
-            .size();
-    };
+    sqlite3_trace_v2(p->connection, SQLITE_TRACE_STMT, traceStatement, &statements);
 
-    w->autoSelectDescription = false;
-    outlinetest::click(w->List[2], 1);
+    // Filling List(3) reads none of its three notes; showing a description
+    // reads its one note text, once for the choice the level above makes
+    // from code, once for a click and once for a key.
+    outlinetest::click(w.List(2), 1);
     QVERIFY(!statements.isEmpty());
-    QCOMPARE(readsNotes(), 0);
-
-    // Showing a description reads its one note text, once for a click and
-    // once for a selection from code.
-    outlinetest::click(w->List[3], 1);
-    QCOMPARE(readsNotes(), 1);
-    w->setListIndex(3, 2);
-    QCOMPARE(readsNotes(), 2);
-    QCOMPARE(w->teksty->text(), QString());
-    sqlite3_trace_v2(w->database()->handle(), 0, nullptr, nullptr);
+    QCOMPARE(notesRead(statements), 1);
+    QCOMPARE(w.teksty()->text(), QStringLiteral("podlać"));
+    outlinetest::click(w.List(3), 1);
+    QCOMPARE(notesRead(statements), 2);
+    QTest::keyClick(w.List(3), Qt::Key_Down);
+    QCOMPARE(notesRead(statements), 3);
+    QCOMPARE(w.teksty()->text(), QString());
+    sqlite3_trace_v2(p->connection, 0, nullptr, nullptr);
 }
 
 QTEST_MAIN(tst_navigation)

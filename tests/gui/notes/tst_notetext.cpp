@@ -69,15 +69,15 @@ void tst_notetext::saveAndRemove()
         stored = common::dateStamp();
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    click(w->List[3], 1); // "Zakupy", key 4
+    const MainWindow w = p->ui();
+    click(w.List(3), 1); // "Zakupy", key 4
     const QStringList before = outline(p->db());
-    typeNote(w->teksty, {"Nowa notatka", "z polskim ąęłńóśźż", "", "koniec"});
-    click(w->zapisztekst[button]);
+    typeNote(w.teksty(), {"Nowa notatka", "z polskim ąęłńóśźż", "", "koniec"});
+    click(w.zapisztekst(button));
 
     QCOMPARE(noteOf(p->db(), 4), stored);
-    QCOMPARE(w->teksty->text(), stored);
-    QCOMPARE(QApplication::focusWidget(), w->teksty);
+    QCOMPARE(w.teksty()->text(), stored);
+    QCOMPARE(QApplication::focusWidget(), w.teksty());
     QCOMPARE(p->boxes.texts, QStringList());
     QStringList after = outline(p->db());
     QCOMPARE(after.size(), before.size());
@@ -90,15 +90,15 @@ void tst_notetext::saveAndRemove()
 void tst_notetext::removeOnAnotherDayReplacesTheStamp()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    click(w->zapisztekst[1]);
+    const MainWindow w = p->ui();
+    click(w.zapisztekst(1));
     const QString first = common::dateStamp();
     QCOMPARE(noteOf(p->db(), 2), first);
     platform::Clock::advanceDays(1);
-    click(w->zapisztekst[1]);
+    click(w.zapisztekst(1));
     QVERIFY(common::dateStamp() != first);
     QCOMPARE(noteOf(p->db(), 2), common::dateStamp());
-    QCOMPARE(w->teksty->text(), common::dateStamp());
+    QCOMPARE(w.teksty()->text(), common::dateStamp());
     QVERIFY(common::dateStamp().endsWith(crlf));
 }
 
@@ -113,49 +113,49 @@ void tst_notetext::noSelectionStoresNothing()
 {
     QFETCH(int, button);
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    w->autoSelectDescription = false;
-    click(w->List[2], 1);
-    QCOMPARE(selectedRow(w->List[3]), -1);
+    const MainWindow w = p->ui();
+    click(w.List(2), 1);
+    clearCurrent(w.List(3));
+    QCOMPARE(selectedRow(w.List(3)), -1);
     const QStringList before = outline(p->db());
-    typeNote(w->teksty, {"nie do zapisania"});
-    click(w->zapisztekst[button]);
+    typeNote(w.teksty(), {"nie do zapisania"});
+    click(w.zapisztekst(button));
 
     QCOMPARE(outline(p->db()), before);
-    QCOMPARE(w->teksty->text(), QStringLiteral("nie do zapisania"));
+    QCOMPARE(w.teksty()->text(), QStringLiteral("nie do zapisania"));
     QCOMPARE(p->boxes.texts, QStringList());
 }
 
 void tst_notetext::unsavedEditsAreDroppedOnAnotherSelection()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    typeNote(w->teksty, {"zmiana bez zapisu"});
-    click(w->List[3], 1);
-    click(w->List[3], 0);
-    QCOMPARE(w->teksty->text(), zupa);
+    const MainWindow w = p->ui();
+    typeNote(w.teksty(), {"zmiana bez zapisu"});
+    click(w.List(3), 1);
+    click(w.List(3), 0);
+    QCOMPARE(w.teksty()->text(), zupa);
     QCOMPARE(noteOf(p->db(), 2), zupa);
 }
 
 void tst_notetext::formattingIsNotStored()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     const QColor green = platform::winColor(0x008000);
-    w->teksty->setSelStart(0);
-    w->teksty->setSelLength(4);
-    w->teksty->setSelColor(0x008000);
-    w->teksty->setSelLength(0);
-    QTRY_VERIFY(showsColor(w->teksty->viewport(), green));
-    click(w->zapisztekst[0]);
+    w.teksty()->setSelStart(0);
+    w.teksty()->setSelLength(4);
+    w.teksty()->setSelColor(0x008000);
+    w.teksty()->setSelLength(0);
+    QTRY_VERIFY(showsColor(w.teksty()->viewport(), green));
+    click(w.zapisztekst(0));
     QCOMPARE(noteOf(p->db(), 2), zupa);
 
-    click(w->List[3], 1);
-    click(w->List[3], 0);
-    QCOMPARE(w->teksty->text(), zupa);
-    w->teksty->viewport()->repaint();
-    QVERIFY(!showsColor(w->teksty->viewport(), green));
-    QVERIFY(showsColor(w->teksty->viewport(), platform::winColor(0x5A0054)));
+    click(w.List(3), 1);
+    click(w.List(3), 0);
+    QCOMPARE(w.teksty()->text(), zupa);
+    w.teksty()->viewport()->repaint();
+    QVERIFY(!showsColor(w.teksty()->viewport(), green));
+    QVERIFY(showsColor(w.teksty()->viewport(), platform::winColor(0x5A0054)));
 }
 
 void tst_notetext::saveAfterRenaming_data()
@@ -172,12 +172,12 @@ void tst_notetext::saveAfterRenaming()
 {
     QFETCH(int, level);
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    click(w->List[3], 2); // "Sprzęt", key 8
-    type(w->Text[level], QStringLiteral("Nowa nazwa"));
-    click(w->zmien[level]);
-    typeNote(w->teksty, {"po zmianie nazwy"});
-    click(w->zapisztekst[0]);
+    const MainWindow w = p->ui();
+    click(w.List(3), 2); // "Sprzęt", key 8
+    type(w.Text(level), QStringLiteral("Nowa nazwa"));
+    click(w.zmien(level));
+    typeNote(w.teksty(), {"po zmianie nazwy"});
+    click(w.zapisztekst(0));
     QCOMPARE(noteOf(p->db(), 8), QStringLiteral("po zmianie nazwy"));
     QCOMPARE(noteOf(p->db(), 2), zupa);
     QCOMPARE(p->boxes.texts, QStringList());
@@ -188,13 +188,13 @@ void tst_notetext::saveAfterRenaming()
 void tst_notetext::neverIntoAnotherDescription()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     exec(p->db(), QStringLiteral("delete from lista3 where identyfikator = 2"));
     const QStringList before = outline(p->db());
-    typeNote(w->teksty, {"tekst usuniętego opisu"});
-    click(w->zapisztekst[0]);
+    typeNote(w.teksty(), {"tekst usuniętego opisu"});
+    click(w.zapisztekst(0));
     QCOMPARE(outline(p->db()), before);
-    QCOMPARE(w->teksty->text(), QStringLiteral("tekst usuniętego opisu"));
+    QCOMPARE(w.teksty()->text(), QStringLiteral("tekst usuniętego opisu"));
 }
 
 void tst_notetext::hugeNote_data()
@@ -218,13 +218,14 @@ void tst_notetext::hugeNote()
         auto connection = platform::Database::open(db);
         connection->exec(QStringLiteral("update lista3 set tekst = ? where identyfikator = 9"), {note});
     }
-    auto w = testsupport::startProgram();
-    QVERIFY(w);
-    w->setListIndex(1, 0);
-    QVERIFY2(w->teksty->text() == note, qPrintable(QString::number(w->teksty->text().size())));
+    auto program = testsupport::startProgram();
+    QVERIFY(program);
+    const MainWindow w(program.get());
+    click(w.List(1), 0);
+    QVERIFY2(w.teksty()->text() == note, qPrintable(QString::number(w.teksty()->text().size())));
 
     exec(db, QStringLiteral("update lista3 set tekst = 'x' where identyfikator = 9"));
-    click(w->zapisztekst[0]);
+    click(w.zapisztekst(0));
     QVERIFY(noteOf(db, 9) == note);
     QCOMPARE(boxes.texts, QStringList());
 }

@@ -48,15 +48,15 @@ void tst_renaming::rename()
     QFETCH(QStringList, list);
 
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     if (level > 1 || row > 0)
-        click(w->List[level], row);
-    const QString note = w->teksty->text();
-    const QList<int> keys{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId};
+        click(w.List(level), row);
+    const QString note = w.teksty()->text();
+    const QList<int> keys = chosenKeys(p->w.get(), p->db());
     const QStringList before = outline(p->db());
-    const QStringList lists[] = {{}, items(w->List[1]), items(w->List[2]), items(w->List[3])};
-    type(w->Text[level], typed);
-    click(w->zmien[level]);
+    const QStringList lists[] = {{}, items(w.List(1)), items(w.List(2)), items(w.List(3))};
+    type(w.Text(level), typed);
+    click(w.zmien(level));
 
     const QStringList after = outline(p->db());
     QCOMPARE(after.size(), before.size());
@@ -66,16 +66,18 @@ void tst_renaming::rename()
             changed << after[i];
     QCOMPARE(changed, QStringList{changedRow});
 
-    QCOMPARE(items(w->List[level]), list);
+    QCOMPARE(items(w.List(level)), list);
     for (int other = 1; other <= 3; ++other)
         if (other != level)
-            QCOMPARE(items(w->List[other]), lists[other]);
-    QCOMPARE(selectedRow(w->List[level]), row);
-    QCOMPARE(w->Text[level]->text(), list[row]);
-    QCOMPARE((QList<int>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}), keys);
-    QCOMPARE(w->teksty->text(), note);
-    QCOMPARE(QApplication::focusWidget(), w->List[level]);
+            QCOMPARE(items(w.List(other)), lists[other]);
+    QCOMPARE(selectedRow(w.List(level)), row);
+    QCOMPARE(w.Text(level)->text(), list[row]);
+    QCOMPARE(chosenKeys(p->w.get(), p->db()), keys);
+    QCOMPARE(w.teksty()->text(), note);
+    QCOMPARE(QApplication::focusWidget(), w.List(level));
     QCOMPARE(p->boxes.texts, QStringList());
+    // The program still stands on the description it showed.
+    QCOMPARE(savedInto(*p), keys.at(2));
 }
 
 void tst_renaming::emptyNameIsRefused_data()
@@ -93,50 +95,50 @@ void tst_renaming::emptyNameIsRefused()
     QFETCH(int, level);
     QFETCH(QString, typed);
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     const QStringList before = outline(p->db());
-    const QStringList list = items(w->List[level]);
-    type(w->Text[level], typed);
-    click(w->zmien[level]);
+    const QStringList list = items(w.List(level));
+    type(w.Text(level), typed);
+    click(w.zmien(level));
 
     QCOMPARE(p->boxes.texts, QStringList{emptyName});
     QCOMPARE(p->boxes.buttons, QList<platform::MessageBox::Buttons>{platform::MessageBox::Buttons::Ok});
     QCOMPARE(outline(p->db()), before);
-    QCOMPARE(items(w->List[level]), list);
-    QCOMPARE(w->Text[level]->text(), QString());
-    QCOMPARE(QApplication::focusWidget(), w->Text[level]);
+    QCOMPARE(items(w.List(level)), list);
+    QCOMPARE(w.Text(level)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), w.Text(level));
 }
 
 void tst_renaming::noSelection()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
-    w->setListIndex(3, -1);
+    const MainWindow w = p->ui();
+    clearCurrent(w.List(3));
     const QStringList before = outline(p->db());
-    type(w->Text[3], QStringLiteral("Bez wyboru"));
-    click(w->zmien[3]);
+    type(w.Text(3), QStringLiteral("Bez wyboru"));
+    click(w.zmien(3));
 
     // The engine's own text, OK only; nothing changed.
     QCOMPARE(p->boxes.texts.size(), 1);
     QVERIFY(!p->boxes.texts.first().isEmpty());
     QCOMPARE(p->boxes.buttons, QList<platform::MessageBox::Buttons>{platform::MessageBox::Buttons::Ok});
     QCOMPARE(outline(p->db()), before);
-    QCOMPARE(items(w->List[3]), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
+    QCOMPARE(items(w.List(3)), (QStringList{"Przepisy", "Zakupy", "Sprzęt"}));
 }
 
 void tst_renaming::longName()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
-    wexli *w = p->w.get();
+    const MainWindow w = p->ui();
     QString name;
     while (name.size() < 100'000)
         name += QStringLiteral("Łódź %1 ").arg(name.size());
     name = name.trimmed();
-    w->Text[2]->setText(name);
-    click(w->zmien[2]);
+    w.Text(2)->setText(name);
+    click(w.zmien(2));
 
     QVERIFY(rows(p->db(), QStringLiteral("select nazwa2 from lista2 where identyfikator = 5")) == QStringList{name});
-    QVERIFY(w->List[2]->item(0)->text() == name);
+    QVERIFY(w.List(2)->item(0)->text() == name);
     QCOMPARE(p->boxes.texts, QStringList());
 }
 

@@ -1,7 +1,6 @@
-#include "gui/app/wexli.h"
-#include "gui/platform/RichTextView.h"
+#include "gui/notes/OutlineTest.h"
+
 #include "gui/platform/Twips.h"
-#include "support/WindowSupport.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,7 @@
 #include <sqlite3.h>
 
 using namespace testsupport;
+using outlinetest::MainWindow;
 
 namespace {
 
@@ -96,18 +96,24 @@ class TestSearch final : public QObject {
     std::unique_ptr<DataFolder> data;
     std::unique_ptr<MessageBoxRecorder> boxes;
     std::unique_ptr<wexli> w;
+    // The program's connection to the notes file.
+    sqlite3 *connection = nullptr;
 
-    QLineEdit *box(Kind k) const { return k == Names ? w->Text2 : w->Text1; }
-    QPushButton *button(Kind k) const { return k == Names ? w->SzukajOpis : w->SzukajTekst; }
+    MainWindow ui() const { return MainWindow(w.get()); }
+    QString dbPath() const { return data->file(QStringLiteral("wexli.db")); }
+    QLineEdit *box(Kind k) const { return k == Names ? ui().Text2() : ui().Text1(); }
+    QPushButton *button(Kind k) const { return k == Names ? ui().SzukajOpis() : ui().SzukajTekst(); }
+    // The key of the description shown chosen, as the database holds it.
+    int shownKey() const { return outlinetest::chosenKeys(w.get(), dbPath()).at(2); }
 
     // Where the outline stands: the three list positions and the key shown.
     QString shown() const
     {
         return QStringLiteral("%1/%2/%3 #%4")
-            .arg(w->List[1]->currentRow())
-            .arg(w->List[2]->currentRow())
-            .arg(w->List[3]->currentRow())
-            .arg(w->currentDescriptionId);
+            .arg(ui().List(1)->currentRow())
+            .arg(ui().List(2)->currentRow())
+            .arg(ui().List(3)->currentRow())
+            .arg(shownKey());
     }
 
     void type(Kind k, const QString &term)
@@ -127,7 +133,7 @@ private slots:
         execSql(data->file(QStringLiteral("wexli.db")),
                 QString::fromUtf8(readFile(dataPath(QStringLiteral("search-outline.sql")))));
         boxes = std::make_unique<MessageBoxRecorder>();
-        w = startProgram();
+        connection = outlinetest::connectionOpenedBy([this] { w = startProgram(); });
         QVERIFY(w);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -137,6 +143,7 @@ private slots:
         if (boxes)
             QCOMPARE(boxes->texts, QStringList{});
         w.reset();
+        connection = nullptr;
         boxes.reset();
         data.reset();
     }
@@ -164,15 +171,15 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             byEnter ? enter(k) : press(k);
             seen << shown();
-            texts << w->teksty->text();
+            texts << ui().teksty()->text();
         }
         QCOMPARE(seen, expected);
         // The found description is shown as if picked by hand.
         QCOMPARE(texts.at(0), QStringLiteral("Kot je z miski."));
-        QCOMPARE(w->Text[3]->text(), QStringLiteral("kot w kuchni"));
-        QCOMPARE(w->List[2]->count(), 2);
-        QCOMPARE(w->List[2]->item(0)->text(), QStringLiteral("Kuchnia"));
-        QCOMPARE(w->List[3]->item(1)->text(), QStringLiteral("kot w kuchni"));
+        QCOMPARE(ui().Text(3)->text(), QStringLiteral("kot w kuchni"));
+        QCOMPARE(ui().List(2)->count(), 2);
+        QCOMPARE(ui().List(2)->item(0)->text(), QStringLiteral("Kuchnia"));
+        QCOMPARE(ui().List(3)->item(1)->text(), QStringLiteral("kot w kuchni"));
     }
 
     void clickIntoTheBoxRestarts_data()
@@ -216,16 +223,16 @@ private slots:
         type(k, QStringLiteral("kot"));
         enter(k);
         const QString first = shown();
-        const QList<int> marks = greenPositions(w->teksty);
+        const QList<int> marks = greenPositions(ui().teksty());
 
-        Trace trace(w->database()->handle());
+        Trace trace(connection);
         type(k, term);
         enter(k);
         QCOMPARE(box(k)->text(), QString());
         QCOMPARE(QApplication::focusWidget(), box(k));
         QCOMPARE(trace.statements, QStringList{});
         QCOMPARE(shown(), first);
-        QCOMPARE(greenPositions(w->teksty), marks);
+        QCOMPARE(greenPositions(ui().teksty()), marks);
 
         QTest::keyClicks(box(k), QStringLiteral("kot"));
         enter(k);
@@ -260,27 +267,28 @@ private slots:
         const Kind k = Kind(kind);
         type(k, term);
         press(k);
-        QCOMPARE(w->currentDescriptionId, id);
-        QCOMPARE(w->searchText, term.toLower());
+        QCOMPARE(shownKey(), id);
+        // The term is looked for in lower case; the box keeps it as typed.
+        QCOMPARE(box(k)->text(), term);
 
         QList<int> expected;
         for (int start : marked)
             for (int i = 0; i < term.size(); ++i)
                 expected << start + i;
-        QCOMPARE(greenPositions(w->teksty), expected);
+        QCOMPARE(greenPositions(ui().teksty()), expected);
         if (k == Texts) {
-            QCOMPARE(QApplication::focusWidget(), w->teksty);
+            QCOMPARE(QApplication::focusWidget(), ui().teksty());
             if (!marked.isEmpty()) {
-                QCOMPARE(w->teksty->selStart(), marked.back());
-                QCOMPARE(w->teksty->selLength(), int(term.size()));
+                QCOMPARE(ui().teksty()->selStart(), marked.back());
+                QCOMPARE(ui().teksty()->selLength(), int(term.size()));
             }
         } else {
             QCOMPARE(QApplication::focusWidget(), button(k));
         }
         // Everything not marked is in the note colour.
-        for (int p = 0; p < w->teksty->length(); ++p)
+        for (int p = 0; p < ui().teksty()->length(); ++p)
             if (!expected.contains(p))
-                QVERIFY2(shownColour(w->teksty, p) == base, qPrintable(QString::number(p)));
+                QVERIFY2(shownColour(ui().teksty(), p) == base, qPrintable(QString::number(p)));
     }
 
     void literalWildcardIsMarked()
@@ -288,9 +296,9 @@ private slots:
         type(Texts, QStringLiteral("kot%mysz"));
         press(Texts);
         press(Texts);
-        QCOMPARE(w->currentDescriptionId, 210);
+        QCOMPARE(shownKey(), 210);
         const int at = int(QStringLiteral("hasło: ").size());
-        QCOMPARE(greenPositions(w->teksty), (QList<int>{at, at + 1, at + 2, at + 3, at + 4, at + 5, at + 6, at + 7}));
+        QCOMPARE(greenPositions(ui().teksty()), (QList<int>{at, at + 1, at + 2, at + 3, at + 4, at + 5, at + 6, at + 7}));
     }
 
     // Each text-search step first gives the whole note its colour again: a
@@ -299,14 +307,14 @@ private slots:
     {
         type(Texts, QStringLiteral("ab"));
         enter(Texts);
-        QVERIFY(!greenPositions(w->teksty).isEmpty());
+        QVERIFY(!greenPositions(ui().teksty()).isEmpty());
         const QString before = shown();
         type(Texts, QStringLiteral("zzz"));
         enter(Texts);
-        QCOMPARE(greenPositions(w->teksty), QList<int>{});
-        QCOMPARE(w->teksty->text(), QStringLiteral("abab ab ab"));
+        QCOMPARE(greenPositions(ui().teksty()), QList<int>{});
+        QCOMPARE(ui().teksty()->text(), QStringLiteral("abab ab ab"));
         QCOMPARE(shown(), before);
-        QCOMPARE(QApplication::focusWidget(), w->Text1);
+        QCOMPARE(QApplication::focusWidget(), ui().Text1());
     }
 
     void noMatchChangesOnlyTheFocus()
@@ -314,27 +322,26 @@ private slots:
         type(Names, QStringLiteral("kot"));
         press(Names);
         const QString before = shown();
-        const QString text = w->teksty->text();
+        const QString text = ui().teksty()->text();
         type(Names, QStringLiteral("nie ma takiego"));
         press(Names);
         QCOMPARE(shown(), before);
-        QCOMPARE(w->teksty->text(), text);
-        QCOMPARE(QApplication::focusWidget(), w->Text2);
-        QVERIFY(!w->descriptionSearchContinues);
+        QCOMPARE(ui().teksty()->text(), text);
+        QCOMPARE(QApplication::focusWidget(), ui().Text2());
     }
 
     void focusAfterEachKind()
     {
         type(Names, QStringLiteral("kot"));
         enter(Names);
-        QCOMPARE(QApplication::focusWidget(), w->Text2);
+        QCOMPARE(QApplication::focusWidget(), ui().Text2());
         press(Names);
-        QCOMPARE(QApplication::focusWidget(), w->SzukajOpis);
+        QCOMPARE(QApplication::focusWidget(), ui().SzukajOpis());
         type(Texts, QStringLiteral("kot"));
         enter(Texts);
-        QCOMPARE(QApplication::focusWidget(), w->teksty);
+        QCOMPARE(QApplication::focusWidget(), ui().teksty());
         press(Texts);
-        QCOMPARE(QApplication::focusWidget(), w->teksty);
+        QCOMPARE(QApplication::focusWidget(), ui().teksty());
         QCOMPARE(shown(), QStringLiteral("1/0/1 #201"));
     }
 
@@ -354,11 +361,11 @@ private slots:
         const Kind k = Kind(kind);
         type(k, term);
         press(k);
-        QCOMPARE(w->currentDescriptionId, id);
-        w->teksty->setFocus();
-        w->teksty->selectAll();
-        typeInto(w->teksty, QStringLiteral("nowa treść"));
-        QTest::mouseClick(w->zapisztekst[0], Qt::LeftButton);
+        QCOMPARE(shownKey(), id);
+        ui().teksty()->setFocus();
+        ui().teksty()->selectAll();
+        typeInto(ui().teksty(), QStringLiteral("nowa treść"));
+        QTest::mouseClick(ui().zapisztekst(0), Qt::LeftButton);
         const QString db = data->file(QStringLiteral("wexli.db"));
         QCOMPARE(dbText(db, id), QStringLiteral("nowa treść"));
         QCOMPARE(dbText(db, 200), QStringLiteral("abab ab ab"));
@@ -382,22 +389,31 @@ private slots:
     {
         QFETCH(QString, term);
         QFETCH(int, id);
-        w->Text2->setText(term);
-        w->Text2->setFocus();
+        ui().Text2()->setText(term);
+        ui().Text2()->setFocus();
+        Trace trace(connection);
         enter(Names);
         if (id)
-            QCOMPARE(w->currentDescriptionId, id);
+            QCOMPARE(shownKey(), id);
         else
-            QCOMPARE(QApplication::focusWidget(), w->Text2);
-        QCOMPARE(w->database()->scalar(QStringLiteral("select count(*) from lista3")).toInt(), 10);
-        QCOMPARE(w->notka2.recordSource(), QStringLiteral("select  * from lista3 Where lista3.nazwa3 like ?"));
-        QCOMPARE(w->notka2.recordCount(), id ? 1 : 0);
+            QCOMPARE(QApplication::focusWidget(), ui().Text2());
+        QCOMPARE(outlinetest::rows(dbPath(), QStringLiteral("select count(*) from lista3")), QStringList{"10"});
+        // One query ran, the program's own with the term bound to it.
+        QCOMPARE(trace.likeQueries(), 1);
+        for (const QString &statement : trace.statements)
+            if (statement.contains(QLatin1String(" like "), Qt::CaseInsensitive))
+                QVERIFY2(statement.endsWith(QLatin1String(" from lista3 Where lista3.nazwa3 like ?")), qPrintable(statement));
+        // It found that one name alone: the next press comes back to it.
+        if (id) {
+            enter(Names);
+            QCOMPARE(shownKey(), id);
+        }
     }
 
     void nextPressRunsNoQuery()
     {
         type(Texts, QStringLiteral("kot"));
-        Trace trace(w->database()->handle());
+        Trace trace(connection);
         press(Texts);
         QCOMPARE(trace.likeQueries(), 1);
         trace.statements.clear();
@@ -416,26 +432,31 @@ private slots:
         type(Names, QStringLiteral("kot"));
         press(Names);
         press(Names);
-        QCOMPARE(w->currentDescriptionId, 111);
+        QCOMPARE(shownKey(), 111);
         // The text search puts its own result into the shared cursor while
         // the name search still stands on its second match.
         type(Texts, QStringLiteral("kot"));
         press(Texts);
-        QCOMPARE(w->currentDescriptionId, 101);
-        QVERIFY(w->descriptionSearchContinues);
+        QCOMPARE(shownKey(), 101);
         press(Names);
-        QCOMPARE(w->currentDescriptionId, 101);
+        QCOMPARE(shownKey(), 101);
         press(Names);
-        QCOMPARE(w->currentDescriptionId, 111);
+        QCOMPARE(shownKey(), 111);
 
-        // A new term typed while the box keeps the focus.
-        QTest::mouseClick(w->Text2, Qt::LeftButton);
-        w->Text2->selectAll();
-        typeInto(w->Text2, QStringLiteral("RÓŻ"));
-        QVERIFY(w->descriptionSearchContinues);
+        // A new term typed while the box keeps the focus. Typing alone ends
+        // nothing: with the old term back the search goes on.
+        QTest::mouseClick(ui().Text2(), Qt::LeftButton);
+        ui().Text2()->selectAll();
+        typeInto(ui().Text2(), QStringLiteral("RÓŻ"));
+        ui().Text2()->selectAll();
+        typeInto(ui().Text2(), QStringLiteral("kot"));
         enter(Names);
-        QCOMPARE(w->currentDescriptionId, 110);
-        QCOMPARE(w->searchText, QStringLiteral("róż"));
+        QCOMPARE(shownKey(), 201);
+        ui().Text2()->selectAll();
+        typeInto(ui().Text2(), QStringLiteral("RÓŻ"));
+        enter(Names);
+        QCOMPARE(shownKey(), 110);
+        QCOMPARE(ui().Text2()->text(), QStringLiteral("RÓŻ"));
     }
 
     // Deleting a main subject reuses the result cursor: the next step is a
@@ -445,13 +466,14 @@ private slots:
         type(Names, QStringLiteral("kot"));
         press(Names);
         press(Names);
-        QCOMPARE(w->currentDescriptionId, 111);
-        QListWidget *mains = w->List[1];
+        QCOMPARE(shownKey(), 111);
+        QListWidget *mains = ui().List(1);
         QTest::mouseClick(mains->viewport(), Qt::LeftButton, {}, mains->visualItemRect(mains->item(1)).center());
-        QCOMPARE(w->currentMainId, 2);
-        QTest::mouseClick(w->usun[1], Qt::LeftButton);
+        QCOMPARE(outlinetest::chosenKeys(w.get(), dbPath()).at(0), 2);
+        QTest::mouseClick(ui().usun(1), Qt::LeftButton);
         QCOMPARE(mains->count(), 2);
-        QVERIFY(w->descriptionSearchContinues);
+        // The box never lost the focus since the last press: the search
+        // would go on, were its result still there.
         press(Names);
         QCOMPARE(shown(), QStringLiteral("0/0/1 #101"));
         press(Names);
@@ -466,19 +488,28 @@ private slots:
         type(Texts, QStringLiteral("kot"));
         press(Texts);
         press(Texts);
-        QCOMPARE(w->currentDescriptionId, 201);
-        // The result cursor is left unusable, as a failed refresh leaves it.
-        platform::Database *db = w->database();
-        db->exec(QStringLiteral("alter table lista3 rename to lista3x"));
-        w->notka2.setRecordSource(w->notka2.recordSource(), {QStringLiteral("%kot%")});
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, w->notka2.refresh());
-        db->exec(QStringLiteral("alter table lista3x rename to lista3"));
+        QCOMPARE(shownKey(), 201);
+        // The next match's note text cannot be read, once.
+        int refusals = 1;
+        sqlite3_set_authorizer(
+            connection,
+            [](void *left, int action, const char *table, const char *column, const char *, const char *) {
+                int &n = *static_cast<int *>(left);
+                if (action == SQLITE_READ && n > 0 && qstrcmp(table, "lista3") == 0 && qstrcmp(column, "tekst") == 0) {
+                    --n;
+                    return SQLITE_DENY;
+                }
+                return SQLITE_OK;
+            },
+            &refusals);
 
         press(Texts);
+        sqlite3_set_authorizer(connection, nullptr, nullptr);
+        QCOMPARE(refusals, 0);
         QCOMPARE(shown(), QStringLiteral("0/0/1 #101"));
-        QVERIFY(w->textSearchContinues);
+        // The new search goes on from there.
         press(Texts);
-        QCOMPARE(w->currentDescriptionId, 201);
+        QCOMPARE(shownKey(), 201);
     }
 
     // When the repeated step fails as well, the step ends: nothing shown
@@ -488,26 +519,31 @@ private slots:
         type(Names, QStringLiteral("kot"));
         press(Names);
         const QString before = shown();
-        w->database()->exec(QStringLiteral("alter table lista3 rename to lista3x"));
+        outlinetest::exec(dbPath(), QStringLiteral("alter table lista3 rename to lista3x"));
         press(Names);
+        QCOMPARE(ui().Text2()->text(), QStringLiteral("kot"));
+        outlinetest::exec(dbPath(), QStringLiteral("alter table lista3x rename to lista3"));
         QCOMPARE(shown(), before);
-        QCOMPARE(w->Text2->text(), QStringLiteral("kot"));
-        QVERIFY(!w->descriptionSearchContinues);
-        QVERIFY(w->autoSelectDescription);
-        w->database()->exec(QStringLiteral("alter table lista3x rename to lista3"));
+        // A click chooses the first description again, as before the search.
+        click(ui().List(2), 1);
+        QCOMPARE(ui().List(3)->currentRow(), 0);
+        QCOMPARE(shownKey(), 110);
+        // The search is idle: the next press starts it anew.
         press(Names);
         QCOMPARE(shown(), QStringLiteral("0/0/1 #101"));
     }
 
     void emptyOutlineFindsNothing()
     {
-        const QString before = shown();
-        w->database()->exec(QStringLiteral("delete from lista3"));
+        // The rows go, so what is shown is told by the description's name.
+        auto seen = [this] { return shown().section(u'#', 0, 0) + selectedText(ui().List(3)); };
+        QCOMPARE(seen(), QStringLiteral("0/0/0 bigos"));
+        QCOMPARE(shown(), QStringLiteral("0/0/0 #100"));
+        outlinetest::exec(dbPath(), QStringLiteral("delete from lista3"));
         type(Texts, QStringLiteral("kot"));
         press(Texts);
-        QCOMPARE(shown(), before);
-        QCOMPARE(QApplication::focusWidget(), w->Text1);
-        QVERIFY(!w->textSearchContinues);
+        QCOMPARE(seen(), QStringLiteral("0/0/0 bigos"));
+        QCOMPARE(QApplication::focusWidget(), ui().Text1());
     }
 };
 
