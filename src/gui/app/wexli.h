@@ -67,14 +67,18 @@ private:
     std::array<QLineEdit *, 4> Text{};
     std::array<QPushButton *, 4> dodaj{};
     std::array<QPushButton *, 4> zmien{};
+    // The delete buttons (the calendar's Form1::usun is a string routine).
     std::array<QPushButton *, 4> usun{};
     std::array<QPushButton *, 2> zapisztekst{};
+    // "spacje  zastąp": puts %20 for the spaces of the selected address; no list of links.
     QPushButton *linki = nullptr;
     QPushButton *Przypom = nullptr;
     QPushButton *SzukajOpis = nullptr;
+    // The name search's term (Text1 is the text search's; the pop-up's Text1 is its reminder).
     QLineEdit *Text2 = nullptr;
     QPushButton *SzukajTekst = nullptr;
     QLineEdit *Text1 = nullptr;
+    // The frame around the note text, not a caption.
     QLabel *Label = nullptr;
     platform::RichTextView *teksty = nullptr;
     QMenu *menu = nullptr;
@@ -82,7 +86,8 @@ private:
     QAction *mnuUkryj = nullptr;
     QAction *mnuExit = nullptr;
 
-    // The two database cursors over the notes database.
+    // The two database cursors over the notes database: notka for the
+    // lists and the note text, notka2 for the search's result.
     platform::Cursor notka;
     platform::Cursor notka2;
 
