@@ -71,14 +71,14 @@ bool Form1::unsavedTyping() const
 
 void Form1::Timer2_Timer()
 {
-    // 1.
+    // Today's parts, kept without allocating while the day stays the same.
     const QDate today = platform::Clock::today();
     const Stamp stamp(today);
     keep(todayYear, stamp.year());
     keep(todayMonth, stamp.month());
     keep(todayDay, stamp.day());
 
-    // 2. A new day, or the first tick after a start that kept the date in
+    // A new day, or the first tick after a start that kept the date in
     // the short form: the calendar follows.
     Module1::Settings &s = Module1::settings;
     bool newDay = false;
@@ -102,10 +102,11 @@ void Form1::Timer2_Timer()
     if (newDay)
         Module1::alertShown = false;
 
-    // 3.
+    // The stamp a due reminder must carry.
     keep(todayStamp, stamp.text());
 
-    // 4. and 5.
+    // Nothing more while an alert is held back; otherwise today's cell is
+    // due when it carries today's stamp and the alert flag.
     if (Module1::alertShown)
         return;
     const QString &c = Module1::ReminderTable.cell(stamp.monthNumber(), stamp.dayNumber());

@@ -49,17 +49,17 @@ LaidOut layMainWindow(int w, int h, MainPlaces p)
 {
     LaidOut out;
     try {
-        // 1.
+        // The note frame spans the window.
         setWidth(p.label, w - 230);
         out.rules = 1;
-        // 2.
+        // AutoStart keeps to the top right, left of the flag.
         setTop(p.autoButton, 0);
         setLeft(p.autoButton, w - p.autoButton.width() - 580);
         out.rules = 2;
-        // 3.
+        // The language flag keeps to the right edge.
         setLeft(p.jezyk, w - p.jezyk.width() - 250);
         out.rules = 3;
-        // 4. Three equal columns, 60 twips apart.
+        // Three equal columns, 60 twips apart, each with its box, buttons and heading.
         for (int i = 1; i <= 3; ++i) {
             QRect &list = p.list[i];
             setWidth(list, qRound(w / 3.0) - 130);
@@ -74,29 +74,29 @@ LaidOut layMainWindow(int w, int h, MainPlaces p)
             setLeft(p.heading[i], list.x());
         }
         out.rules = 4;
-        // 5.
+        // "spacje  zastąp" starts under the second column.
         setLeft(p.linki, p.dodaj[2].x());
         out.rules = 5;
-        // 6.
+        // "przypomnienia" ends where the second column ends.
         setLeft(p.przypom, right(p.usun[2]) - p.przypom.width());
         out.rules = 6;
-        // 7.
+        // The term boxes start right of the search buttons.
         setLeft(p.text1, right(p.szukajOpis) + 120);
         out.rules = 7;
-        // 8.
+        // Both term boxes reach to just before the third column.
         setLeft(p.text2, p.text1.x());
         setWidth(p.text2, p.text[3].x() - p.text2.x() - 80);
         setWidth(p.text1, p.text2.width());
         out.rules = 8;
-        // 9.
+        // "usuń tekst" ends under the end of the first list.
         setLeft(p.zapisztekst1, p.list[1].width() - p.zapisztekst1.width() + 10);
         out.rules = 9;
-        // 10. The note frame takes the height left under the search rows.
+        // The note frame takes the height left under the search rows.
         setLeft(p.label, p.text[1].x());
         setTop(p.label, bottom(p.text1) + 50);
         setHeight(p.label, h - p.label.y() - 480);
         out.rules = 10;
-        // 11.
+        // The note text fills its frame inside a small margin.
         setLeft(p.teksty, p.label.x() + 140);
         setWidth(p.teksty, p.label.width() - 160);
         setTop(p.teksty, p.label.y() + 50);

@@ -19,16 +19,17 @@ struct MainPlaces {
 
 struct LaidOut {
     MainPlaces places;
-    // The last rule carried out in full: 11 when every rule ran. A rule that
-    // would give a control a negative size stops the run inside that rule.
+    // How many of the eleven placing steps were carried out in full: 11 when
+    // every one ran. A step that would give a control a negative size stops
+    // the run inside that step.
     int rules = 0;
 };
 
-// The resize rules 1 to 11 of the main window, whose outer frame is
+// Places the main window's controls for an outer frame of
 // width x height twips. Controls the rules do not name keep their places.
 LaidOut layMainWindow(int width, int height, MainPlaces places);
 
-// Rule 13: the AutoStart panel centred over List(3), 400 twips below its top.
+// The AutoStart panel, centred over List(3), 400 twips below its top.
 QRect autoPanelPlace(const MainPlaces &places);
 
 } // namespace app
