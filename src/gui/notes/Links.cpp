@@ -5,12 +5,9 @@
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/UrlOpener.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -22,22 +19,21 @@ bool openable(const notes::LinkSpan &span)
     return span.length <= notes::maxLinkLength;
 }
 
-// Underlines the addresses of each paragraph. The underline lies over the
+// Underlines the addresses of a paragraph. The underline lies over the
 // text's own formats, so the note keeps its colours and the search marks.
-class LinkHighlighter final : public QSyntaxHighlighter {
-public:
-    explicit LinkHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        QTextCharFormat link;
-        link.setFontUnderline(true);
-        for (const notes::LinkSpan &span : notes::findLinks(text))
-            if (openable(span))
-                setFormat(int(span.start), int(span.length), link);
-    }
-};
+QList<QTextLayout::FormatRange> linkLook(QStringView paragraph)
+{
+    QList<QTextLayout::FormatRange> look;
+    for (const notes::LinkSpan &span : notes::findLinks(paragraph))
+        if (openable(span)) {
+            QTextLayout::FormatRange range;
+            range.start = int(span.start);
+            range.length = int(span.length);
+            range.format.setFontUnderline(true);
+            look.append(range);
+        }
+    return look;
+}
 
 // The link handling of the note text box: the link look, the pointing hand
 // over an address and the double click that opens it. Every event is passed
@@ -48,10 +44,9 @@ public:
         : m_text(text), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
           m_tracking(m_viewport->hasMouseTracking())
     {
-        m_highlighter = new LinkHighlighter(text->document());
+        text->setDecorator(linkLook);
         m_viewport->setMouseTracking(true);
         m_viewport->installEventFilter(this);
-        // The document dies with the box and takes the highlighter with it.
         connect(text, &QObject::destroyed, this, [this] {
             m_textGone = true;
             delete this;
@@ -67,7 +62,8 @@ public:
             m_viewport->setMouseTracking(m_tracking);
             m_viewport->setCursor(m_cursor);
         }
-        delete m_highlighter;
+        if (m_text)
+            m_text->setDecorator({});
     }
 
 protected:
@@ -94,39 +90,22 @@ private:
     // The openable address under a point of the viewport, or an empty text.
     QString addressAt(QPointF point) const
     {
-        QTextDocument *doc = m_text->document();
-        QAbstractTextDocumentLayout *layout = doc->documentLayout();
-        const QPointF docPoint =
-            point + QPointF(m_text->horizontalScrollBar()->value(), m_text->verticalScrollBar()->value());
-        const int hit = layout->hitTest(docPoint, Qt::FuzzyHit);
+        const int hit = m_text->characterAt(point);
         if (hit < 0)
             return {};
-        const QTextBlock block = doc->findBlock(hit);
-        const QTextLayout *textLayout = block.layout();
-        if (!block.isValid() || !textLayout)
+        const QTextBlock block = m_text->document()->findBlock(hit);
+        if (!block.isValid())
             return {};
-        const QPointF local = docPoint - layout->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < textLayout->lineCount(); ++i) {
-            const QTextLine line = textLayout->lineAt(i);
-            if (local.y() < line.y() || local.y() >= line.y() + line.height())
-                continue;
-            // Only a point over the characters themselves, not the empty
-            // part of the line after them.
-            if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth())
-                return {};
-            const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-            const QString text = block.text();
-            for (const notes::LinkSpan &span : notes::findLinks(text))
-                if (position >= span.start && position < span.start + span.length)
-                    return openable(span) ? text.mid(span.start, span.length) : QString();
-            return {};
-        }
+        const int position = hit - block.position();
+        const QString text = block.text();
+        for (const notes::LinkSpan &span : notes::findLinks(text))
+            if (position >= span.start && position < span.start + span.length)
+                return openable(span) ? text.mid(span.start, span.length) : QString();
         return {};
     }
 
     QPointer<platform::RichTextView> m_text;
     QPointer<QWidget> m_viewport;
-    QPointer<LinkHighlighter> m_highlighter;
     QCursor m_cursor;
     bool m_tracking = false;
     bool m_textGone = false;

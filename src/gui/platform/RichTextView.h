@@ -1,22 +1,31 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QPlainTextEdit>
 #include <QString>
-#include <QTextEdit>
+#include <QStringView>
+#include <QTextLayout>
+
+#include <functional>
 
 class QMimeData;
+class QPaintEvent;
 
 namespace platform {
 
-// The note text box: a QTextEdit offering the few operations the program
-// uses, with positions counted in the view's own characters (a line break is
-// one character). Text() gives and takes CR LF line breaks.
-class RichTextView : public QTextEdit {
+// The note text box: a plain-text editor, whose layout touches only the
+// paragraphs in view and the one being typed in, offering the few
+// operations the program uses. Positions count the view's own characters (a
+// line break is one character). Text() gives CR LF line breaks and takes
+// any kind. The editor has no setText of its own, so nothing here hides
+// one; a text put in through setPlainText still comes back with CR LF.
+class RichTextView : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit RichTextView(QWidget *parent = nullptr);
 
-    // The whole content as plain text, line breaks as CR LF.
+    // The whole content, every line break as CR LF.
     QString text() const;
     // Replaces the whole content; earlier colouring is gone.
     void setText(const QString &text);
@@ -30,6 +39,7 @@ public:
     void setSelLength(int count);
     // Gives the selected characters a Windows colour value (0x00BBGGRR).
     void setSelColor(quint32 winColor);
+    // The selected characters, line breaks as CR LF.
     QString selText() const;
 
     // First occurrence of what at or after start, ignoring letter case in
@@ -39,8 +49,20 @@ public:
     // Colours the whole text and leaves the caret at the start, nothing selected.
     void colorAll(quint32 winColor);
 
+    // A look laid over each paragraph's own formats (the link underlines),
+    // given the paragraph's text. It is worked out for the paragraphs in
+    // view and again for each one edited, so a long note costs no more
+    // than its visible part. An empty decorator takes the look away.
+    using Decorator = std::function<QList<QTextLayout::FormatRange>(QStringView paragraph)>;
+    void setDecorator(Decorator decorator);
+
+    // The position of the character under a point of the viewport; -1 over
+    // no character (the empty part of a line, below the text).
+    int characterAt(QPointF point) const;
+
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     const QString &plain() const;
@@ -49,12 +71,17 @@ private:
     void clearPartColors();
     // Long unbroken runs are wrapped anywhere: word wrapping lays them out in
     // quadratic time, which freezes the view on a pasted blob.
-    void adaptWrapping(const QString &text, bool replacing);
+    void adaptWrapping(QStringView text, bool replacing);
+    void contentsChanging(int from, int added);
+    void decorate(const QTextBlock &block);
+    void decorateVisible();
 
+    bool m_formatting = false; // a change of colours only, the characters stay
     mutable QString m_plain;
     mutable bool m_plainValid = false;
     bool m_partColors = false;
     QColor m_designColor; // the text colour before the first whole-text colouring
+    Decorator m_decorator;
 };
 
 } // namespace platform
