@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int keys = 31;
+constexpr int keys = 101;
 constexpr int moves = 5;
 constexpr int bigNote = 10'000'000;
 constexpr int mediumNote = 1'000'000;
