@@ -1,7 +1,9 @@
 #include "gui/notes/Links.h"
 
 #include "gui/app/wexli.h"
+#include "core/common/Captions.h"
 #include "core/notes/LinkDetector.h"
+#include "gui/platform/MessageBox.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/UrlOpener.h"
 
@@ -35,13 +37,49 @@ QList<QTextLayout::FormatRange> linkLook(QStringView paragraph)
     return look;
 }
 
+// Why a file: link was not opened, naming what it points at; empty when it may be.
+QString refusal(const platform::UrlOpener::FileTarget &target)
+{
+    using Kind = platform::UrlOpener::FileKind;
+    switch (target.kind) {
+    case Kind::Openable:
+        return {};
+    case Kind::Relative:
+        return common::caption("Odsyłacz wskazuje „%1” bez pełnej ścieżki, więc nie wiadomo, który to plik. Nie "
+                               "został otwarty.",
+                               "The link points at \"%1\" without a full path, so which file it means is unknown. "
+                               "It was not opened.")
+            .arg(target.path);
+    case Kind::OtherComputer:
+        return common::caption("Odsyłacz wskazuje plik na innym komputerze: %1. Nie został otwarty.",
+                               "The link points at a file on another computer: %1. It was not opened.")
+            .arg(target.path);
+    case Kind::Program:
+        return common::caption("Odsyłacz wskazuje program: %1. Programy nie są uruchamiane z notatek.",
+                               "The link points at a program: %1. Programs are not started from notes.")
+            .arg(target.path);
+    case Kind::Launcher:
+        return common::caption("Odsyłacz wskazuje plik uruchamiający program: %1. Programy nie są uruchamiane "
+                               "z notatek.",
+                               "The link points at a program launcher: %1. Programs are not started from notes.")
+            .arg(target.path);
+    case Kind::Special:
+        return common::caption("Odsyłacz wskazuje urządzenie lub łącze, a nie dokument ani folder: %1. Nie został "
+                               "otwarty.",
+                               "The link points at a device or a pipe, not a document or a folder: %1. It was not "
+                               "opened.")
+            .arg(target.path);
+    }
+    return {};
+}
+
 // The link handling of the note text box: the link look, the pointing hand
 // over an address and the double click that opens it. Every event is passed
 // on, so the box still selects the word that was double-clicked.
 class LinkHook final : public QObject {
 public:
-    explicit LinkHook(platform::RichTextView *text)
-        : m_text(text), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
+    LinkHook(platform::RichTextView *text, QWidget *messageOwner)
+        : m_text(text), m_owner(messageOwner), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
           m_tracking(m_viewport->hasMouseTracking())
     {
         text->setDecorator(linkLook);
@@ -76,7 +114,7 @@ protected:
             if (mouse->button() == Qt::LeftButton) {
                 const QString address = addressAt(mouse->position());
                 if (!address.isEmpty())
-                    platform::UrlOpener::open(notes::linkTarget(address));
+                    open(notes::linkTarget(address));
             }
         } else if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -87,6 +125,20 @@ protected:
     }
 
 private:
+    // A file: link that leads to a program, or to no definite file, opens
+    // nothing: one double click must not run code.
+    void open(const QUrl &url) const
+    {
+        if (url.isLocalFile()) {
+            const QString why = refusal(platform::UrlOpener::fileTarget(url));
+            if (!why.isEmpty()) {
+                platform::MessageBox::show(m_owner ? m_owner.data() : m_text->window(), why);
+                return;
+            }
+        }
+        platform::UrlOpener::open(url);
+    }
+
     // The openable address under a point of the viewport, or an empty text.
     QString addressAt(QPointF point) const
     {
@@ -105,6 +157,7 @@ private:
     }
 
     QPointer<platform::RichTextView> m_text;
+    QPointer<QWidget> m_owner;
     QPointer<QWidget> m_viewport;
     QCursor m_cursor;
     bool m_tracking = false;
@@ -118,11 +171,11 @@ QPointer<LinkHook> installedHook;
 
 namespace Module1 {
 
-void HookLinks(platform::RichTextView *text, QWidget *)
+void HookLinks(platform::RichTextView *text, QWidget *messageOwner)
 {
     if (installedHook || !text)
         return;
-    installedHook = new LinkHook(text);
+    installedHook = new LinkHook(text, messageOwner);
 }
 
 void UnhookLinks()
