@@ -66,8 +66,13 @@ RichTextView::RichTextView(QWidget *parent) : QPlainTextEdit(parent)
 
 void RichTextView::contentsChanging(int from, int added)
 {
-    if (!m_formatting)
+    if (!m_formatting) {
         m_plainValid = false;
+        // The characters after the change are as they were.
+        const int after = qMax(0, length() - (from + added));
+        m_editFrom = m_editFrom < 0 ? from : qMin(m_editFrom, from);
+        m_editAfter = m_editAfter < 0 ? after : qMin(m_editAfter, after);
+    }
     if (!m_decorator)
         return;
     // Paragraphs inside a changed range are new ones, or kept their text
@@ -95,6 +100,14 @@ QString RichTextView::text() const
     return LineBreaks::toCrLf(plain());
 }
 
+QString RichTextView::storedText() const
+{
+    if (m_editFrom < 0)
+        return m_stored;
+    const QString &shown = plain();
+    return LineBreaks::restore(m_stored, shown, m_editFrom, shown.size() - m_editAfter);
+}
+
 void RichTextView::setText(const QString &text)
 {
     adaptWrapping(text, true);
@@ -106,6 +119,8 @@ void RichTextView::setText(const QString &text)
     setTextCursor(c);
     // The document takes every kind of line break as a paragraph end itself.
     setPlainText(text);
+    m_stored = text;
+    m_editFrom = m_editAfter = -1;
     m_plainValid = false;
     m_partColors = false;
     if (m_designColor.isValid() && palette().color(QPalette::Text) != m_designColor) {

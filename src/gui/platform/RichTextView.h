@@ -27,6 +27,10 @@ public:
 
     // The whole content, every line break as CR LF.
     QString text() const;
+    // The whole content as it is to be stored: a text shown and not changed
+    // exactly as setText was given it, every character and line break kept;
+    // an edited one keeps the given line breaks outside the edited part.
+    QString storedText() const;
     // Replaces the whole content; earlier colouring is gone.
     void setText(const QString &text);
     // Length of the content in the view's characters.
@@ -76,6 +80,11 @@ private:
     void decorate(const QTextBlock &block);
     void decorateVisible();
 
+    QString m_stored; // the text last given, in its stored form
+    // Every change since lies from m_editFrom to m_editAfter characters
+    // before the end; -1 while nothing changed.
+    int m_editFrom = -1;
+    int m_editAfter = -1;
     bool m_formatting = false; // a change of colours only, the characters stay
     mutable QString m_plain;
     mutable bool m_plainValid = false;
