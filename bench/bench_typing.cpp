@@ -23,7 +23,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -81,15 +83,25 @@ void sendKey(QWidget *to, int key, Qt::KeyboardModifiers modifiers = {}, const Q
 }
 
 // One letter typed, the view painted and the events it queued handled.
+// Each letter is taken back unmeasured, so every key meets the same line.
 double keyMs(QAbstractScrollArea *editor)
 {
-    int letter = 0;
-    return bench::medianMs(keys, [&] {
-        const char c = char('a' + letter++ % 26);
-        sendKey(editor, Qt::Key_A + (c - 'a'), {}, QString(QLatin1Char(c)));
+    auto press = [editor](int key, const QString &text) {
+        sendKey(editor, key, {}, text);
         editor->viewport()->repaint();
         settle();
-    });
+    };
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) {
+        const char c = char('a' + i % 26);
+        QElapsedTimer t;
+        t.start();
+        press(Qt::Key_A + (c - 'a'), QString(QLatin1Char(c)));
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        press(Qt::Key_Backspace, {});
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // The longest time the event loop was kept from turning in the next ms.
