@@ -1,8 +1,9 @@
 // What a long note costs the user against a plain-text editor widget given
 // the same text in a window of the same size, both painted: moving onto a
-// 10 MB note (the first time, and again), how long the window stalls in the
-// second after it, one key typed in the middle of a 10 MB and of a 1 MB note,
-// and the caret sent to the end of the 10 MB note.
+// 10 MB note (from a short note, and from another long one), how long the
+// window stalls in the second after it, one key typed in the middle of a
+// 10 MB and of a 1 MB note, and the caret sent to the end of the 10 MB note
+// just after moving onto it.
 
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
@@ -18,13 +19,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -83,25 +84,59 @@ void sendKey(QWidget *to, int key, Qt::KeyboardModifiers modifiers = {}, const Q
 }
 
 // One letter typed, the view painted and the events it queued handled.
-// Each letter is taken back unmeasured, so every key meets the same line.
-double keyMs(QAbstractScrollArea *editor)
+void typeLetter(QAbstractScrollArea *editor, int i)
 {
-    auto press = [editor](int key, const QString &text) {
-        sendKey(editor, key, {}, text);
-        editor->viewport()->repaint();
-        settle();
-    };
-    std::vector<double> times;
-    for (int i = 0; i < keys; ++i) {
-        const char c = char('a' + i % 26);
-        QElapsedTimer t;
-        t.start();
-        press(Qt::Key_A + (c - 'a'), QString(QLatin1Char(c)));
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-        press(Qt::Key_Backspace, {});
-    }
+    const char c = char('a' + i % 26);
+    sendKey(editor, Qt::Key_A + (c - 'a'), {}, QString(QLatin1Char(c)));
+    editor->viewport()->repaint();
+    settle();
+}
+
+// Takes the letter back, so that every key meets the same line.
+void takeBack(QAbstractScrollArea *editor)
+{
+    sendKey(editor, Qt::Key_Backspace);
+    editor->viewport()->repaint();
+    settle();
+}
+
+// One run of a figure: what comes first, unmeasured, the measured work,
+// and what follows it, unmeasured.
+struct Step {
+    std::function<void()> before;
+    std::function<void()> work;
+    std::function<void()> after;
+};
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The medians of the program's runs and the floor's, taken in turn (which
+// goes first changes every time), so that a busy moment of the machine
+// falls on both alike. calm: each run waits for a quiet event loop first.
+std::pair<double, double> inTurn(int runs, const Step &program, const Step &floor, bool calm)
+{
+    std::vector<double> times[2];
+    const Step *steps[2] = {&program, &floor};
+    for (int i = 0; i < runs; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const int side = i % 2 ? 1 - k : k;
+            const Step &step = *steps[side];
+            if (calm)
+                quiesce();
+            if (step.before)
+                step.before();
+            QElapsedTimer t;
+            t.start();
+            step.work();
+            times[side].push_back(double(t.nsecsElapsed()) / 1e6);
+            if (step.after)
+                step.after();
+        }
+    return {median(times[0]), median(times[1])};
 }
 
 // The longest time the event loop was kept from turning in the next ms.
@@ -225,24 +260,49 @@ int main(int argc, char *argv[])
     floor.show(ids[Small]);
     quiesce();
 
-    // The first move onto a long note, as a user meets it after start-up.
-    const double firstMove = bench::medianMs(1, [&] { moveTo(BigA); });
-    const double stall = longestStallMs(1000);
-    const int shown = view->length();
-    quiesce();
-    const double firstMoveFloor = bench::medianMs(1, [&] { floor.show(ids[BigA]); });
-    const double stallFloor = longestStallMs(1000);
-    bench::report("moving onto a 10 MB note, first", firstMove, firstMoveFloor);
-    bench::report("longest stall in the second after it", stall, stallFloor);
-    std::printf("  (note shown: %d characters, floor %d)\n", shown, floor.editor->document()->characterCount() - 1);
+    // Onto a long note from a short one, the way a user first meets it:
+    // the scroll bar appears too. The program's first run is the first
+    // long note after start-up.
+    const auto [fromShort, fromShortFloor] =
+        inTurn(moves, {[&] { moveTo(Small); }, [&] { moveTo(BigA); }, {}},
+               {[&] { floor.show(ids[Small]); }, [&] { floor.show(ids[BigA]); }, {}}, true);
+    bench::report("moving onto a 10 MB note from a short one", fromShort, fromShortFloor);
+    std::printf("  (note shown: %d characters, floor %d)\n", view->length(),
+                floor.editor->document()->characterCount() - 1);
 
+    // Whether the window keeps answering while the long note is laid out.
     quiesce();
+    moveTo(Small);
+    quiesce();
+    moveTo(BigA);
+    const double programStall = longestStallMs(1000);
+    quiesce();
+    floor.show(ids[Small]);
+    quiesce();
+    floor.show(ids[BigA]);
+    const double floorStall = longestStallMs(1000);
+    bench::report("longest stall in the second after it", programStall, floorStall);
+
     int next = 0;
-    const double move = bench::medianMs(moves, [&] { moveTo(next++ % 2 ? BigA : BigB); });
-    quiesce();
-    next = 0;
-    const double moveFloor = bench::medianMs(moves, [&] { floor.show(ids[next++ % 2 ? BigA : BigB]); });
-    bench::report("moving onto a 10 MB note, again", move, moveFloor);
+    int nextFloor = 0;
+    const auto [fromLong, fromLongFloor] =
+        inTurn(moves, {{}, [&] { moveTo(next++ % 2 ? BigA : BigB); }, {}},
+               {{}, [&] { floor.show(ids[nextFloor++ % 2 ? BigA : BigB]); }, {}}, true);
+    bench::report("moving onto a 10 MB note from another", fromLong, fromLongFloor);
+
+    // The caret sent to the end just after moving onto a note, as a user
+    // who looks for the last line does.
+    auto toEnd = [](QAbstractScrollArea *e) {
+        sendKey(e, Qt::Key_End, Qt::ControlModifier);
+        e->viewport()->repaint();
+        settle();
+    };
+    next = nextFloor = 0;
+    const auto [end, endFloor] = inTurn(moves, {[&] { moveTo(next++ % 2 ? BigA : BigB); }, [&] { toEnd(view); }, {}},
+                                        {[&] { floor.show(ids[nextFloor++ % 2 ? BigA : BigB]); },
+                                         [&] { toEnd(floor.editor); }, {}},
+                                        true);
+    bench::report("caret to the end of a 10 MB note", end, endFloor);
 
     // Keys in the middle of the note, where a user has clicked.
     auto middle = [](QPlainTextEdit *e) {
@@ -250,45 +310,17 @@ int main(int argc, char *argv[])
         c.setPosition(e->document()->characterCount() / 2);
         e->setTextCursor(c);
     };
-    moveTo(BigA);
-    view->setSelStart(view->length() / 2);
-    view->setFocus();
-    quiesce();
-    const double key10 = keyMs(view);
-    floor.show(ids[BigA]);
-    middle(floor.editor);
-    floor.editor->setFocus();
-    quiesce();
-    const double key10Floor = keyMs(floor.editor);
-    bench::report("one key typed in a 10 MB note", key10, key10Floor);
-
-    // The caret sent to the end just after moving onto a note, as a user
-    // who looks for the last line does.
-    auto toEndMs = [](QAbstractScrollArea *e) {
-        return bench::medianMs(1, [&] {
-            sendKey(e, Qt::Key_End, Qt::ControlModifier);
-            e->viewport()->repaint();
-            settle();
-        });
-    };
-    quiesce();
-    moveTo(BigB);
-    const double toEnd = toEndMs(view);
-    quiesce();
-    floor.show(ids[BigB]);
-    const double toEndFloor = toEndMs(floor.editor);
-    bench::report("caret to the end of a 10 MB note", toEnd, toEndFloor);
-
-    moveTo(Medium);
-    view->setSelStart(view->length() / 2);
-    view->setFocus();
-    quiesce();
-    const double key1 = keyMs(view);
-    floor.show(ids[Medium]);
-    middle(floor.editor);
-    floor.editor->setFocus();
-    quiesce();
-    const double key1Floor = keyMs(floor.editor);
-    bench::report("one key typed in a 1 MB note", key1, key1Floor);
+    for (const Row row : {BigA, Medium}) {
+        moveTo(row);
+        view->setSelStart(view->length() / 2);
+        floor.show(ids[row]);
+        middle(floor.editor);
+        quiesce();
+        int letter = 0;
+        const Step programKey{{}, [&] { typeLetter(view, letter++); }, [&] { takeBack(view); }};
+        const Step floorKey{{}, [&] { typeLetter(floor.editor, letter++); }, [&] { takeBack(floor.editor); }};
+        const auto [key, keyFloor] = inTurn(keys, programKey, floorKey, false);
+        bench::report(row == BigA ? "one key typed in a 10 MB note" : "one key typed in a 1 MB note", key, keyFloor);
+    }
     return 0;
 }

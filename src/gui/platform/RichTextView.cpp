@@ -266,7 +266,8 @@ void RichTextView::decorate(const QTextBlock &block)
     QTextLayout *layout = b.layout();
     if (!layout)
         return;
-    const QList<QTextLayout::FormatRange> look = m_decorator ? m_decorator(b.text()) : QList<QTextLayout::FormatRange>();
+    const QList<QTextLayout::FormatRange> look =
+        m_decorator ? m_decorator(b.text()) : QList<QTextLayout::FormatRange>();
     b.setUserState(m_decorator ? decorated : undecorated);
     if (layout->formats() == look)
         return;

@@ -71,7 +71,8 @@ private slots:
 
     void otherCharactersAreKept()
     {
-        const QString stored = QString(QChar(0)) + QChar(0xFEFF) + QChar(0xD800) + QStringLiteral("\t\v\f") + QChar(0x85);
+        const QString stored =
+            QString(QChar(0)) + QChar(0xFEFF) + QChar(0xD800) + QStringLiteral("\t\v\f") + QChar(0x85);
         QCOMPARE(LineBreaks::restore(stored, stored), stored);
         QCOMPARE(LineBreaks::restore(stored, stored + QStringLiteral("\n")), stored + QStringLiteral("\r\n"));
     }

@@ -134,8 +134,8 @@ private slots:
         QTest::newRow("another computer") << "file://serwer/dane/plan.txt" << QStringList{}
                                           << "plik na innym komputerze: //serwer/dane/plan.txt.";
         QTest::newRow("device") << "file:///dev/null" << QStringList{} << "urządzenie lub łącze";
-        QTest::newRow("web link as it was") << "https://example.com/a%20b?x=1" << QStringList{"https://example.com/a%20b?x=1"}
-                                            << "";
+        QTest::newRow("web link as it was")
+            << "https://example.com/a%20b?x=1" << QStringList{"https://example.com/a%20b?x=1"} << "";
         QTest::newRow("mail link as it was") << "mailto:jan@example.com" << QStringList{"mailto:jan@example.com"} << "";
     }
     void fileLinks()
