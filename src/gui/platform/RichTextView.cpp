@@ -121,6 +121,7 @@ void RichTextView::setText(const QString &text)
     setPlainText(text);
     m_stored = text;
     m_editFrom = m_editAfter = -1;
+    m_plain = QString(); // the last note's copy need not wait for the next look
     m_plainValid = false;
     m_partColors = false;
     if (m_designColor.isValid() && palette().color(QPalette::Text) != m_designColor) {
