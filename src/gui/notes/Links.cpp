@@ -1,16 +1,15 @@
 #include "gui/notes/Links.h"
 
 #include "gui/app/wexli.h"
+#include "core/common/Captions.h"
 #include "core/notes/LinkDetector.h"
+#include "gui/platform/MessageBox.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/UrlOpener.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -22,36 +21,70 @@ bool openable(const notes::LinkSpan &span)
     return span.length <= notes::maxLinkLength;
 }
 
-// Underlines the addresses of each paragraph. The underline lies over the
+// Underlines the addresses of a paragraph. The underline lies over the
 // text's own formats, so the note keeps its colours and the search marks.
-class LinkHighlighter final : public QSyntaxHighlighter {
-public:
-    explicit LinkHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+QList<QTextLayout::FormatRange> linkLook(QStringView paragraph)
+{
+    QList<QTextLayout::FormatRange> look;
+    for (const notes::LinkSpan &span : notes::findLinks(paragraph))
+        if (openable(span)) {
+            QTextLayout::FormatRange range;
+            range.start = int(span.start);
+            range.length = int(span.length);
+            range.format.setFontUnderline(true);
+            look.append(range);
+        }
+    return look;
+}
 
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        QTextCharFormat link;
-        link.setFontUnderline(true);
-        for (const notes::LinkSpan &span : notes::findLinks(text))
-            if (openable(span))
-                setFormat(int(span.start), int(span.length), link);
+// Why a file: link was not opened, naming what it points at; empty when it may be.
+QString refusal(const platform::UrlOpener::FileTarget &target)
+{
+    using Kind = platform::UrlOpener::FileKind;
+    switch (target.kind) {
+    case Kind::Openable:
+        return {};
+    case Kind::Relative:
+        return common::caption("Odsyłacz wskazuje „%1” bez pełnej ścieżki, więc nie wiadomo, który to plik. Nie "
+                               "został otwarty.",
+                               "The link points at \"%1\" without a full path, so which file it means is unknown. "
+                               "It was not opened.")
+            .arg(target.path);
+    case Kind::OtherComputer:
+        return common::caption("Odsyłacz wskazuje plik na innym komputerze: %1. Nie został otwarty.",
+                               "The link points at a file on another computer: %1. It was not opened.")
+            .arg(target.path);
+    case Kind::Program:
+        return common::caption("Odsyłacz wskazuje program: %1. Programy nie są uruchamiane z notatek.",
+                               "The link points at a program: %1. Programs are not started from notes.")
+            .arg(target.path);
+    case Kind::Launcher:
+        return common::caption("Odsyłacz wskazuje plik uruchamiający program: %1. Programy nie są uruchamiane "
+                               "z notatek.",
+                               "The link points at a program launcher: %1. Programs are not started from notes.")
+            .arg(target.path);
+    case Kind::Special:
+        return common::caption("Odsyłacz wskazuje urządzenie lub łącze, a nie dokument ani folder: %1. Nie został "
+                               "otwarty.",
+                               "The link points at a device or a pipe, not a document or a folder: %1. It was not "
+                               "opened.")
+            .arg(target.path);
     }
-};
+    return {};
+}
 
 // The link handling of the note text box: the link look, the pointing hand
 // over an address and the double click that opens it. Every event is passed
 // on, so the box still selects the word that was double-clicked.
 class LinkHook final : public QObject {
 public:
-    explicit LinkHook(platform::RichTextView *text)
-        : m_text(text), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
+    LinkHook(platform::RichTextView *text, QWidget *messageOwner)
+        : m_text(text), m_owner(messageOwner), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
           m_tracking(m_viewport->hasMouseTracking())
     {
-        m_highlighter = new LinkHighlighter(text->document());
+        text->setDecorator(linkLook);
         m_viewport->setMouseTracking(true);
         m_viewport->installEventFilter(this);
-        // The document dies with the box and takes the highlighter with it.
         connect(text, &QObject::destroyed, this, [this] {
             m_textGone = true;
             delete this;
@@ -67,7 +100,8 @@ public:
             m_viewport->setMouseTracking(m_tracking);
             m_viewport->setCursor(m_cursor);
         }
-        delete m_highlighter;
+        if (m_text)
+            m_text->setDecorator({});
     }
 
 protected:
@@ -80,7 +114,7 @@ protected:
             if (mouse->button() == Qt::LeftButton) {
                 const QString address = addressAt(mouse->position());
                 if (!address.isEmpty())
-                    platform::UrlOpener::open(notes::linkTarget(address));
+                    open(notes::linkTarget(address));
             }
         } else if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -91,42 +125,40 @@ protected:
     }
 
 private:
+    // A file: link that leads to a program, or to no definite file, opens
+    // nothing: one double click must not run code.
+    void open(const QUrl &url) const
+    {
+        if (url.isLocalFile()) {
+            const QString why = refusal(platform::UrlOpener::fileTarget(url));
+            if (!why.isEmpty()) {
+                platform::MessageBox::show(m_owner ? m_owner.data() : m_text->window(), why);
+                return;
+            }
+        }
+        platform::UrlOpener::open(url);
+    }
+
     // The openable address under a point of the viewport, or an empty text.
     QString addressAt(QPointF point) const
     {
-        QTextDocument *doc = m_text->document();
-        QAbstractTextDocumentLayout *layout = doc->documentLayout();
-        const QPointF docPoint =
-            point + QPointF(m_text->horizontalScrollBar()->value(), m_text->verticalScrollBar()->value());
-        const int hit = layout->hitTest(docPoint, Qt::FuzzyHit);
+        const int hit = m_text->characterAt(point);
         if (hit < 0)
             return {};
-        const QTextBlock block = doc->findBlock(hit);
-        const QTextLayout *textLayout = block.layout();
-        if (!block.isValid() || !textLayout)
+        const QTextBlock block = m_text->document()->findBlock(hit);
+        if (!block.isValid())
             return {};
-        const QPointF local = docPoint - layout->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < textLayout->lineCount(); ++i) {
-            const QTextLine line = textLayout->lineAt(i);
-            if (local.y() < line.y() || local.y() >= line.y() + line.height())
-                continue;
-            // Only a point over the characters themselves, not the empty
-            // part of the line after them.
-            if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth())
-                return {};
-            const int position = line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
-            const QString text = block.text();
-            for (const notes::LinkSpan &span : notes::findLinks(text))
-                if (position >= span.start && position < span.start + span.length)
-                    return openable(span) ? text.mid(span.start, span.length) : QString();
-            return {};
-        }
+        const int position = hit - block.position();
+        const QString text = block.text();
+        for (const notes::LinkSpan &span : notes::findLinks(text))
+            if (position >= span.start && position < span.start + span.length)
+                return openable(span) ? text.mid(span.start, span.length) : QString();
         return {};
     }
 
     QPointer<platform::RichTextView> m_text;
+    QPointer<QWidget> m_owner;
     QPointer<QWidget> m_viewport;
-    QPointer<LinkHighlighter> m_highlighter;
     QCursor m_cursor;
     bool m_tracking = false;
     bool m_textGone = false;
@@ -139,11 +171,11 @@ QPointer<LinkHook> installedHook;
 
 namespace Module1 {
 
-void HookLinks(platform::RichTextView *text, QWidget *)
+void HookLinks(platform::RichTextView *text, QWidget *messageOwner)
 {
     if (installedHook || !text)
         return;
-    installedHook = new LinkHook(text);
+    installedHook = new LinkHook(text, messageOwner);
 }
 
 void UnhookLinks()

@@ -24,7 +24,7 @@ void wexli::zapisztekst_Click(int index)
         if (notka.field(0).toInt() != m_shownDescriptionId)
             return;
         if (index == 0) {
-            notka.setField(3, teksty->text());
+            notka.setField(3, teksty->storedText());
         } else {
             notka.setField(3, common::dateStamp());
             teksty->setText(common::dateStamp());

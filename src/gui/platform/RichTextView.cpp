@@ -5,6 +5,7 @@
 #include "gui/platform/Twips.h"
 
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,26 +17,72 @@ namespace platform {
 namespace {
 
 // A run without a blank longer than this is wrapped anywhere (see adaptWrapping).
-constexpr int longestWrappedWord = 1000;
+constexpr qsizetype longestWrappedWord = 1000;
 
-bool hasLongRun(const QString &text)
+// A paragraph whose look is worked out; new paragraphs have -1.
+constexpr int decorated = 1;
+constexpr int undecorated = -1;
+
+bool blank(QChar c)
 {
-    int run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace())
-            run = 0;
-        else if (++run > longestWrappedWord)
+    return c.unicode() == u' ' || c.isSpace();
+}
+
+// Looks at every (longestWrappedWord / 2)-th character only: a longer run
+// holds two of them with no blank between, and ordinary text has a blank
+// within a few characters of each.
+bool hasLongRun(QStringView text)
+{
+    constexpr qsizetype step = longestWrappedWord / 2;
+    const qsizetype n = text.size();
+    for (qsizetype p = 0; p + step < n; p += step) {
+        if (blank(text[p]) || blank(text[p + step]))
+            continue;
+        qsizetype q = p + 1;
+        while (q < p + step && !blank(text[q]))
+            ++q;
+        if (q < p + step)
+            continue;
+        qsizetype from = p;
+        while (from > 0 && !blank(text[from - 1]))
+            --from;
+        qsizetype to = p + step;
+        while (to < n && !blank(text[to]))
+            ++to;
+        if (to - from > longestWrappedWord)
             return true;
+        p = to - step; // the run is short; go on after it
     }
     return false;
 }
 
 } // namespace
 
-RichTextView::RichTextView(QWidget *parent) : QTextEdit(parent)
+RichTextView::RichTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
-    setAcceptRichText(false);
-    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_plainValid = false; });
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { contentsChanging(from, added); });
+}
+
+void RichTextView::contentsChanging(int from, int added)
+{
+    if (!m_formatting) {
+        m_plainValid = false;
+        // The characters after the change are as they were.
+        const int after = qMax(0, length() - (from + added));
+        m_editFrom = m_editFrom < 0 ? from : qMin(m_editFrom, from);
+        m_editAfter = m_editAfter < 0 ? after : qMin(m_editAfter, after);
+    }
+    if (!m_decorator)
+        return;
+    // Paragraphs inside a changed range are new ones, or kept their text
+    // when only colours changed; the two at its ends may have new text.
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(from + added);
+    if (first.isValid())
+        decorate(first);
+    if (last.isValid() && last != first)
+        decorate(last);
 }
 
 const QString &RichTextView::plain() const
@@ -53,24 +100,36 @@ QString RichTextView::text() const
     return LineBreaks::toCrLf(plain());
 }
 
+QString RichTextView::storedText() const
+{
+    if (m_editFrom < 0)
+        return m_stored;
+    const QString &shown = plain();
+    return LineBreaks::restore(m_stored, shown, m_editFrom, shown.size() - m_editAfter);
+}
+
 void RichTextView::setText(const QString &text)
 {
-    QString t = LineBreaks::toLf(text);
-    adaptWrapping(t, true);
+    adaptWrapping(text, true);
     // The new text takes the caret's character format; start from none so
     // that no colour of the old text carries over.
     QTextCursor c = textCursor();
     c.clearSelection();
     c.setCharFormat(QTextCharFormat());
     setTextCursor(c);
-    setPlainText(t);
+    // The document takes every kind of line break as a paragraph end itself.
+    setPlainText(text);
+    m_stored = text;
+    m_editFrom = m_editAfter = -1;
+    m_plain = QString(); // the last note's copy need not wait for the next look
+    m_plainValid = false;
     m_partColors = false;
     if (m_designColor.isValid() && palette().color(QPalette::Text) != m_designColor) {
         QPalette p = palette();
         p.setColor(QPalette::Text, m_designColor);
         setPalette(p);
     }
-    m_plainValid = false;
+    decorateVisible();
 }
 
 int RichTextView::length() const
@@ -119,13 +178,16 @@ void RichTextView::setSelColor(quint32 value)
     }
     QTextCharFormat format;
     format.setForeground(winColor(value));
+    m_formatting = true;
     c.mergeCharFormat(format);
+    m_formatting = false;
     m_partColors = true;
 }
 
 QString RichTextView::selText() const
 {
-    return LineBreaks::toCrLf(LineBreaks::toLf(textCursor().selectedText()));
+    const QTextCursor c = textCursor();
+    return LineBreaks::toCrLf(plain().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart()));
 }
 
 int RichTextView::find(const QString &what, int start) const
@@ -142,11 +204,92 @@ void RichTextView::colorAll(quint32 value)
     setBaseColor(value);
 }
 
+void RichTextView::setDecorator(Decorator decorator)
+{
+    // Take the old look off every paragraph that has one.
+    if (m_decorator) {
+        m_decorator = nullptr;
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            if (b.userState() != undecorated)
+                decorate(b);
+    }
+    m_decorator = std::move(decorator);
+    decorateVisible();
+    viewport()->update();
+}
+
+int RichTextView::characterAt(QPointF point) const
+{
+    QPointF offset = contentOffset();
+    const qreal bottom = viewport()->height();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && offset.y() <= bottom; b = b.next()) {
+        if (!b.isVisible())
+            continue;
+        const QRectF r = blockBoundingRect(b).translated(offset);
+        if (point.y() < r.top())
+            return -1;
+        offset.ry() += r.height();
+        if (point.y() >= r.bottom())
+            continue;
+        const QTextLayout *layout = b.layout();
+        const QPointF local = point - r.topLeft();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (local.y() < line.y() || local.y() >= line.y() + line.height())
+                continue;
+            // Only a point over the characters themselves, not the empty
+            // part of the line after them.
+            if (local.x() < line.x() || local.x() >= line.x() + line.naturalTextWidth())
+                return -1;
+            return b.position() + line.xToCursor(local.x(), QTextLine::CursorOnCharacter);
+        }
+        return -1;
+    }
+    return -1;
+}
+
 void RichTextView::insertFromMimeData(const QMimeData *source)
 {
     if (source && source->hasText())
         adaptWrapping(source->text(), false);
-    QTextEdit::insertFromMimeData(source);
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+void RichTextView::paintEvent(QPaintEvent *event)
+{
+    decorateVisible();
+    QPlainTextEdit::paintEvent(event);
+}
+
+void RichTextView::decorate(const QTextBlock &block)
+{
+    QTextBlock b = block;
+    QTextLayout *layout = b.layout();
+    if (!layout)
+        return;
+    const QList<QTextLayout::FormatRange> look =
+        m_decorator ? m_decorator(b.text()) : QList<QTextLayout::FormatRange>();
+    b.setUserState(m_decorator ? decorated : undecorated);
+    if (layout->formats() == look)
+        return;
+    layout->setFormats(look);
+    // Lays the paragraph out again now; left pending, the change would
+    // widen the next edit's relayout to reach back here.
+    document()->markContentsDirty(b.position(), b.length());
+}
+
+void RichTextView::decorateVisible()
+{
+    if (!m_decorator)
+        return;
+    QPointF offset = contentOffset();
+    const qreal bottom = viewport()->height();
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && offset.y() <= bottom; b = b.next()) {
+        if (b.userState() != decorated)
+            decorate(b);
+        if (b.isVisible())
+            offset.ry() += blockBoundingRect(b).height();
+    }
 }
 
 void RichTextView::setBaseColor(quint32 value)
@@ -179,6 +322,7 @@ void RichTextView::clearPartColors()
                 parts.push_back({f.position(), f.position() + f.length(), f.charFormat()});
         }
     QTextCursor c(document());
+    m_formatting = true;
     c.beginEditBlock();
     for (Part &part : parts) {
         part.format.clearForeground();
@@ -187,9 +331,10 @@ void RichTextView::clearPartColors()
         c.setCharFormat(part.format);
     }
     c.endEditBlock();
+    m_formatting = false;
 }
 
-void RichTextView::adaptWrapping(const QString &text, bool replacing)
+void RichTextView::adaptWrapping(QStringView text, bool replacing)
 {
     if (hasLongRun(text))
         setWordWrapMode(QTextOption::WrapAnywhere);

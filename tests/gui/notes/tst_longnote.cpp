@@ -1,0 +1,81 @@
+#include "gui/notes/OutlineTest.h"
+
+#include <QDesktopServices>
+
+using namespace outlinetest;
+using testsupport::control;
+
+namespace {
+
+constexpr int noteLines = 20000;
+
+// "Zakupy" (key 4) becomes a long note: 20,000 lines, the last with an address.
+const QString longNoteSql = QStringLiteral(
+    "update lista3 set tekst = replace(hex(zeroblob(%1)), '00', 'wiersz notatki' || char(13, 10))"
+    " || 'koniec: http://example.com/koniec' where identyfikator = 4;")
+                                .arg(noteLines);
+
+QString longNote()
+{
+    QString s;
+    for (int i = 0; i < noteLines; ++i)
+        s += QStringLiteral("wiersz notatki\r\n");
+    return s + QStringLiteral("koniec: http://example.com/koniec");
+}
+
+class Desktop final : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The middle of the character at position, in viewport coordinates.
+QPoint pointOf(platform::RichTextView *t, int position)
+{
+    QTextCursor a(t->document());
+    a.setPosition(position);
+    QTextCursor b(t->document());
+    b.setPosition(position + 1);
+    return QPoint((t->cursorRect(a).left() + t->cursorRect(b).left()) / 2, t->cursorRect(a).center().y());
+}
+
+} // namespace
+
+class tst_longnote final : public QObject {
+    Q_OBJECT
+
+private slots:
+    // At the end of a long note, as at its start: typing goes in where the
+    // caret is, the save stores it, and the address there opens.
+    void typeAndOpenAtTheEnd()
+    {
+        auto p = start(QStringLiteral("outline-small.sql"), longNoteSql);
+        QVERIFY(p->w);
+        auto *view = control<platform::RichTextView>(p->w.get(), QStringLiteral("teksty"));
+        click(control<QListWidget>(p->w.get(), QStringLiteral("List"), 3), 1);
+        QCOMPARE(view->text(), longNote());
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Return);
+        typeText(view, QStringLiteral("dopisek ąę"));
+        click(control<QPushButton>(p->w.get(), QStringLiteral("zapisztekst"), 0));
+        const QString expected = longNote() + QStringLiteral("\r\ndopisek ąę");
+        QCOMPARE(rows(p->db(), QStringLiteral("select tekst from lista3 where identyfikator = 4")),
+                 QStringList{expected});
+
+        Desktop desktop;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "open");
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        const int at = int(view->toPlainText().indexOf(QStringLiteral("example.com/koniec")));
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, pointOf(view, at + 2));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.com/koniec"))});
+    }
+};
+
+QTEST_MAIN(tst_longnote)
+#include "tst_longnote.moc"
