@@ -56,6 +56,18 @@ void Form1::FillDayList()
     grid1->SetFocus();
 }
 
+void Form1::layoutDayList()
+{
+    const int day = currentDate.day();
+    grid1->setRow(day);
+    grid1->setFixedRows(1);
+    const QString &c = Module1::ReminderTable.cell(currentDate.month(), day);
+    grid1->setTextMatrix(day, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
+    grid1->setColWidth(1, 1600);
+    grid1->setColWidth(2, 300);
+    grid1->setTextMatrix(0, 2, QStringLiteral("P"));
+}
+
 void Form1::grid1_SelChange()
 {
     // The row is the day of the shown month; set on the date itself, never

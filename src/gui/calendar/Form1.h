@@ -104,6 +104,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -111,6 +112,10 @@ private:
     void createControls();
     void nameControls();
     void computeCells();
+    // The day list as activation leaves it: current row, mark, widths, header.
+    void layoutDayList();
+    // From a showing to the activation that follows it.
+    bool m_opening = false;
     // Writes one record; tells the user when it did not reach the file.
     bool writeRecord(int record, const QString &content, bool cleared);
 };
