@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 
 using common::ReminderTable;
 using namespace calendar::RemindersLayout;
@@ -37,6 +38,32 @@ void Form1::usun(QString &cel, int ile, int gdzie)
     if (gdzie < 1 || ile < 0)
         return;
     cel = cel.left(gdzie - 1) + cel.mid(qsizetype(gdzie) - 1 + ile);
+}
+
+QPoint Form1::clearPlace(const QPoint &place, const QSize &size) const
+{
+    const QRect calendar = frameGeometry();
+    if (!isVisible() || !QRect(place, size).intersects(calendar) || !screen())
+        return place;
+    // Right, below, left, above: the first side with room on the screen.
+    const QRect room = screen()->availableGeometry();
+    const QPoint sides[] = {
+        {calendar.right() + 1, place.y()},
+        {place.x(), calendar.bottom() + 1},
+        {calendar.left() - size.width(), place.y()},
+        {place.x(), calendar.top() - size.height()},
+    };
+    for (const QPoint &side : sides) {
+        // Kept along the calendar's edge, on the screen.
+        QRect candidate(side, size);
+        if (candidate.top() < room.top() || candidate.bottom() > room.bottom())
+            candidate.moveTop(qBound(room.top(), candidate.top(), room.bottom() - size.height() + 1));
+        if (candidate.left() < room.left() || candidate.right() > room.right())
+            candidate.moveLeft(qBound(room.left(), candidate.left(), room.right() - size.width() + 1));
+        if (room.contains(candidate) && !candidate.intersects(calendar))
+            return candidate.topLeft();
+    }
+    return place;
 }
 
 void Form1::FillDayList()

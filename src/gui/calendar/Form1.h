@@ -82,6 +82,10 @@ public:
     static void wstaw(QString &cel, const QString &co, int gdzie);
     // Removes ile characters of cel from the 1-based position gdzie.
     static void usun(QString &cel, int ile, int gdzie);
+    // The top-left corner for a window of the given size that wants place:
+    // beside this window when it is shown and place would cover it, so that
+    // its list keeps the clicks meant for it; else place unchanged.
+    QPoint clearPlace(const QPoint &place, const QSize &size) const;
     // TextKal's text as stored (CR LF line breaks), and back.
     QString reminderText() const;
     void setReminderText(const QString &text);
