@@ -67,7 +67,6 @@ public:
     // Draws the whole month again.
     void picMonth_Paint();
     void DrawSelectionBox(bool bSelected);
-    void GetDate(const QDate &userdate);
     void picMonth_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     void picMonth_Click();
     void picMonth_KeyDown(QKeyEvent *event);
