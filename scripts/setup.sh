@@ -11,6 +11,7 @@ packages=(
   mdbtools-dev
   xvfb xauth trayer xdotool x11-utils
   desktop-file-utils
+  locales
   fonts-dejavu-core fonts-liberation2
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
   clang clang-format libclang-rt-14-dev valgrind
@@ -21,10 +22,29 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run under pl_PL.UTF-8, en_US.UTF-8 and C. Qt takes the locale's
+# names and formats from the environment either way; generating the two
+# locales lets the C library run in them too, as on a user's machine.
+missing_locales=()
+for l in pl_PL.UTF-8 en_US.UTF-8; do
+  locale -a 2>/dev/null | grep -qix "${l%.UTF-8}.utf8" || missing_locales+=("$l")
+done
+if [ ${#missing_locales[@]} -gt 0 ]; then
+  for l in "${missing_locales[@]}"; do
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $sudo locale-gen
 fi

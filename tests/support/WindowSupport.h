@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 class Form1;
@@ -116,14 +117,19 @@ inline void type(QLineEdit *edit, const QString &text)
         typeText(edit, text);
 }
 
-// Whether any pixel of the widget shows exactly this colour.
-inline bool showsColor(QWidget *widget, const QColor &color)
+// Whether any pixel of the widget shows this colour, each channel within
+// tolerance of it (0: exactly). Thin glyphs of a short text may have no
+// pixel of the full colour, only the antialiased edges around it.
+inline bool showsColor(QWidget *widget, const QColor &color, int tolerance = 0)
 {
     const QImage image = widget->grab().toImage();
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).rgb() == color.rgb())
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - color.red()) <= tolerance && std::abs(c.green() - color.green()) <= tolerance
+                && std::abs(c.blue() - color.blue()) <= tolerance)
                 return true;
+        }
     return false;
 }
 

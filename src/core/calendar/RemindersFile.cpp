@@ -87,7 +87,7 @@ LoadSummary RemindersFile::open(const QString &path, common::ReminderTable &tabl
 
 bool RemindersFile::writeBytes(int record, const QByteArray &bytes)
 {
-    if (record < 1 || record > recordCount || !isWritable())
+    if (!isRecord(record) || !isWritable())
         return false;
     return m_file.seek(recordOffset(record)) && m_file.write(bytes) == bytes.size() && m_file.flush();
 }

@@ -34,15 +34,31 @@ struct LoadSummary {
 // never truncated or written as a whole except when it is created.
 class RemindersFile final {
 public:
-    // Record number of a day slot: 31 x (month - 1) + day, 1..372.
+    // Record number of a day slot (month 1..12, day 1..31): 31 x (month - 1)
+    // + day, 1..372.
     static constexpr int recordNumber(int month, int day)
     {
+        Q_ASSERT_X(month >= 1 && month <= 12 && day >= 1 && day <= RemindersLayout::slotsPerMonth,
+                   "RemindersFile::recordNumber", "no such day slot");
         return RemindersLayout::slotsPerMonth * (month - 1) + day;
     }
-    static constexpr qint64 recordOffset(int record) { return qint64(record - 1) * RemindersLayout::recordSize; }
-    // The slot of a record number.
-    static constexpr int monthOf(int record) { return (record - 1) / RemindersLayout::slotsPerMonth + 1; }
-    static constexpr int dayOf(int record) { return (record - 1) % RemindersLayout::slotsPerMonth + 1; }
+    // Where a record (1..372) starts in the file, and its day slot.
+    static constexpr qint64 recordOffset(int record)
+    {
+        Q_ASSERT_X(isRecord(record), "RemindersFile::recordOffset", "no such record");
+        return qint64(record - 1) * RemindersLayout::recordSize;
+    }
+    static constexpr int monthOf(int record)
+    {
+        Q_ASSERT_X(isRecord(record), "RemindersFile::monthOf", "no such record");
+        return (record - 1) / RemindersLayout::slotsPerMonth + 1;
+    }
+    static constexpr int dayOf(int record)
+    {
+        Q_ASSERT_X(isRecord(record), "RemindersFile::dayOf", "no such record");
+        return (record - 1) % RemindersLayout::slotsPerMonth + 1;
+    }
+    static constexpr bool isRecord(int record) { return record >= 1 && record <= RemindersLayout::recordCount; }
 
     // The 400 bytes of a record holding text (cut to 398 characters);
     // characters the code page cannot hold are written as '?'.
@@ -66,7 +82,8 @@ public:
     bool isWritable() const { return m_file.isOpen() && m_file.isWritable(); }
     QString path() const { return m_file.fileName(); }
 
-    // Writes text into one record (an empty text gives length 0).
+    // Writes text into one record (an empty text gives length 0). Both
+    // writers refuse a record number outside 1..372.
     bool writeRecord(int record, const QString &text);
     // Writes the cleared form into one record.
     bool clearRecord(int record);

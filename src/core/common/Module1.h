@@ -9,17 +9,19 @@
 // State shared by the program's windows.
 namespace Module1 {
 
-// The fields of the settings file, in memory.
+// The fields of the settings file, in memory. A new value holds the
+// defaults of a new file, taken from the file's table (SettingsFile.h).
 struct Settings {
-    qint32 mainLeft = 0;
-    qint32 mainTop = 0;
-    qint32 calendarLeft = 0;
-    qint32 calendarTop = 0;
-    QString lastRunDate = QString(10, QChar(0)); // exactly 10 characters
-    qint16 popupOnTop = 0;                       // -1 pinned, 0 not
-    qint32 popupLeft = 0;
-    qint32 popupTop = 0;
-    qint16 language = 1; // 1 Polish, anything else English
+    Settings();
+    qint32 mainLeft;
+    qint32 mainTop;
+    qint32 calendarLeft;
+    qint32 calendarTop;
+    QString lastRunDate; // exactly 10 characters
+    qint16 popupOnTop;   // -1 pinned, 0 not
+    qint32 popupLeft;
+    qint32 popupTop;
+    qint16 language; // 1 Polish, anything else English
 };
 
 inline Settings settings;

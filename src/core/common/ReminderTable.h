@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace common {
 
@@ -12,8 +13,19 @@ public:
     static constexpr int months = 13;
     static constexpr int days = 32;
 
-    QString &cell(int month, int day) { return m_cells[clampMonth(month)][clampDay(day)]; }
-    const QString &cell(int month, int day) const { return m_cells[clampMonth(month)][clampDay(day)]; }
+    // The caller gives a slot, month 1..12 and day 1..31; anything else
+    // reaches the unused slot 0 in a release build.
+    QString &cell(int month, int day)
+    {
+        Q_ASSERT_X(isSlot(month, day), "ReminderTable::cell", "no such day slot");
+        return m_cells[clampMonth(month)][clampDay(day)];
+    }
+    const QString &cell(int month, int day) const
+    {
+        Q_ASSERT_X(isSlot(month, day), "ReminderTable::cell", "no such day slot");
+        return m_cells[clampMonth(month)][clampDay(day)];
+    }
+    static constexpr bool isSlot(int month, int day) { return month >= 1 && month < months && day >= 1 && day < days; }
     void clear()
     {
         for (auto &row : m_cells)

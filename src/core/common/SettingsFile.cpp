@@ -11,66 +11,45 @@ namespace {
 
 using namespace SettingsLayout;
 
-struct FieldPlace {
-    qint64 position;
-    int width;
+template <typename... F>
+struct Overloaded : F... {
+    using F::operator()...;
 };
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
-FieldPlace placeOf(SettingsField field)
+QByteArray encodeField(const Field &f, const Module1::Settings &s)
 {
-    switch (field) {
-    case SettingsField::MainLeft: return {mainLeft, 4};
-    case SettingsField::MainTop: return {mainTop, 4};
-    case SettingsField::CalendarLeft: return {calendarLeft, 4};
-    case SettingsField::CalendarTop: return {calendarTop, 4};
-    case SettingsField::LastRunDate: return {lastRunDate, dateLength};
-    case SettingsField::PopupOnTop: return {popupOnTop, 2};
-    case SettingsField::PopupLeft: return {popupLeft, 4};
-    case SettingsField::PopupTop: return {popupTop, 4};
-    case SettingsField::Language: return {language, 2};
-    }
-    return {0, 0};
+    return std::visit(Overloaded{[&s](qint32 S::*m) {
+                                     QByteArray out(4, '\0');
+                                     qToLittleEndian<qint32>(s.*m, out.data());
+                                     return out;
+                                 },
+                                 [&s](qint16 S::*m) {
+                                     QByteArray out(2, '\0');
+                                     qToLittleEndian<qint16>(s.*m, out.data());
+                                     return out;
+                                 },
+                                 [&s, &f](QString S::*m) {
+                                     QByteArray out = platform::CodePage::encode((s.*m).left(f.width));
+                                     out.append(QByteArray(f.width - out.size(), '\0'));
+                                     return out;
+                                 }},
+                      f.member);
 }
 
-QByteArray encodeField(SettingsField field, const Module1::Settings &s)
+void decodeField(const Field &f, const char *at, Module1::Settings &s)
 {
-    QByteArray out;
-    auto put32 = [&out](qint32 v) {
-        out.resize(4);
-        qToLittleEndian<qint32>(v, out.data());
-    };
-    auto put16 = [&out](qint16 v) {
-        out.resize(2);
-        qToLittleEndian<qint16>(v, out.data());
-    };
-    switch (field) {
-    case SettingsField::MainLeft: put32(s.mainLeft); break;
-    case SettingsField::MainTop: put32(s.mainTop); break;
-    case SettingsField::CalendarLeft: put32(s.calendarLeft); break;
-    case SettingsField::CalendarTop: put32(s.calendarTop); break;
-    case SettingsField::LastRunDate: {
-        out = platform::CodePage::encode(s.lastRunDate.left(dateLength));
-        out.append(QByteArray(dateLength - out.size(), '\0'));
-        break;
-    }
-    case SettingsField::PopupOnTop: put16(s.popupOnTop); break;
-    case SettingsField::PopupLeft: put32(s.popupLeft); break;
-    case SettingsField::PopupTop: put32(s.popupTop); break;
-    case SettingsField::Language: put16(s.language); break;
-    }
-    return out;
+    std::visit(Overloaded{[&](qint32 S::*m) { s.*m = qFromLittleEndian<qint32>(at); },
+                          [&](qint16 S::*m) { s.*m = qFromLittleEndian<qint16>(at); },
+                          [&](QString S::*m) { s.*m = platform::CodePage::decode(QByteArray(at, f.width)); }},
+               f.member);
 }
 
 bool writeAt(QFile &file, qint64 position, const QByteArray &bytes)
 {
     return file.seek(position - 1) && file.write(bytes) == bytes.size() && file.flush();
 }
-
-constexpr SettingsField allFields[] = {
-    SettingsField::MainLeft,   SettingsField::MainTop,   SettingsField::CalendarLeft,
-    SettingsField::CalendarTop, SettingsField::LastRunDate, SettingsField::PopupOnTop,
-    SettingsField::PopupLeft,  SettingsField::PopupTop,  SettingsField::Language,
-};
 
 } // namespace
 
@@ -88,26 +67,9 @@ bool SettingsFile::open(const QString &path, bool *existed)
 
 void SettingsFile::parse(const QByteArray &bytes, Module1::Settings &s)
 {
-    auto has = [&bytes](qint64 position, int width) { return bytes.size() >= position - 1 + width; };
-    auto at = [&bytes](qint64 position) { return bytes.constData() + position - 1; };
-    auto get32 = [&](qint64 position, qint32 &field) {
-        if (has(position, 4))
-            field = qFromLittleEndian<qint32>(at(position));
-    };
-    auto get16 = [&](qint64 position, qint16 &field) {
-        if (has(position, 2))
-            field = qFromLittleEndian<qint16>(at(position));
-    };
-    get32(mainLeft, s.mainLeft);
-    get32(mainTop, s.mainTop);
-    get32(calendarLeft, s.calendarLeft);
-    get32(calendarTop, s.calendarTop);
-    if (has(lastRunDate, dateLength))
-        s.lastRunDate = platform::CodePage::decode(QByteArray(at(lastRunDate), dateLength));
-    get16(popupOnTop, s.popupOnTop);
-    get32(popupLeft, s.popupLeft);
-    get32(popupTop, s.popupTop);
-    get16(language, s.language);
+    for (const Field &f : fields)
+        if (bytes.size() >= f.position - 1 + f.width)
+            decodeField(f, bytes.constData() + f.position - 1, s);
 }
 
 void SettingsFile::read(Module1::Settings &settings)
@@ -117,18 +79,19 @@ void SettingsFile::read(Module1::Settings &settings)
     parse(m_file.read(fileSize), settings);
 }
 
-bool SettingsFile::write(SettingsField field, const Module1::Settings &settings)
+bool SettingsFile::write(SettingsField id, const Module1::Settings &settings)
 {
     if (!m_file.isOpen())
         return false;
-    return writeAt(m_file, placeOf(field).position, encodeField(field, settings));
+    const Field &f = field(id);
+    return writeAt(m_file, f.position, encodeField(f, settings));
 }
 
 bool SettingsFile::writeAll(const Module1::Settings &settings)
 {
     bool ok = true;
-    for (SettingsField f : allFields)
-        ok = write(f, settings) && ok;
+    for (const Field &f : fields)
+        ok = write(f.id, settings) && ok;
     return ok;
 }
 
@@ -142,8 +105,11 @@ bool SettingsFile::writeCalendarPlace(const QString &path, qint32 left, qint32 t
     Module1::Settings s;
     s.calendarLeft = left;
     s.calendarTop = top;
-    const bool ok = writeAt(file, calendarLeft, encodeField(SettingsField::CalendarLeft, s))
-                    && writeAt(file, calendarTop, encodeField(SettingsField::CalendarTop, s));
+    bool ok = true;
+    for (const SettingsField id : {SettingsField::CalendarLeft, SettingsField::CalendarTop}) {
+        const Field &f = field(id);
+        ok = ok && writeAt(file, f.position, encodeField(f, s));
+    }
     file.close();
     return ok;
 }
@@ -154,3 +120,14 @@ QString SettingsFile::fitDate(const QString &text)
 }
 
 } // namespace common
+
+// The defaults of a new settings file, from its table.
+Module1::Settings::Settings()
+{
+    using namespace common::SettingsLayout;
+    for (const Field &f : fields)
+        std::visit(common::Overloaded{[&](qint32 S::*m) { this->*m = f.initial; },
+                                      [&](qint16 S::*m) { this->*m = qint16(f.initial); },
+                                      [&](QString S::*m) { this->*m = QString(f.width, QChar(0)); }},
+                   f.member);
+}

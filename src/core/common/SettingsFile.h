@@ -5,24 +5,9 @@
 #include <QFile>
 #include <QString>
 
-namespace common {
+#include <variant>
 
-// wexli.dat: 91 bytes of fixed fields at 1-based byte positions,
-// little-endian integers, the date as 10 characters of Windows-1250 text.
-// Bytes between the fields are never written.
-namespace SettingsLayout {
-constexpr qint64 mainLeft = 1;      // 32-bit
-constexpr qint64 mainTop = 10;      // 32-bit
-constexpr qint64 calendarLeft = 20; // 32-bit
-constexpr qint64 calendarTop = 30;  // 32-bit
-constexpr qint64 lastRunDate = 40;  // 10 bytes
-constexpr qint64 popupOnTop = 60;   // 16-bit
-constexpr qint64 popupLeft = 70;    // 32-bit
-constexpr qint64 popupTop = 80;     // 32-bit
-constexpr qint64 language = 90;     // 16-bit
-constexpr qint64 fileSize = 91;
-constexpr int dateLength = 10;
-} // namespace SettingsLayout
+namespace common {
 
 enum class SettingsField {
     MainLeft,
@@ -35,6 +20,60 @@ enum class SettingsField {
     PopupTop,
     Language
 };
+
+// wexli.dat: 91 bytes of fixed fields at 1-based byte positions,
+// little-endian signed integers, the date as 10 characters of Windows-1250
+// text. Bytes between the fields are never written.
+namespace SettingsLayout {
+constexpr qint64 fileSize = 91;
+constexpr int dateLength = 10;
+
+// One field: where it lies, how many bytes it takes, the member of Settings
+// that holds it, and its value in a new file (a text field starts as width
+// zero characters). Reading, writing and the defaults all follow this table.
+struct Field {
+    SettingsField id;
+    qint64 position;
+    int width;
+    std::variant<qint32 Module1::Settings::*, qint16 Module1::Settings::*, QString Module1::Settings::*> member;
+    qint32 initial;
+};
+
+using S = Module1::Settings;
+// In the order of the file, which is also the order of SettingsField.
+inline constexpr Field fields[] = {
+    {SettingsField::MainLeft, 1, 4, &S::mainLeft, 0},
+    {SettingsField::MainTop, 10, 4, &S::mainTop, 0},
+    {SettingsField::CalendarLeft, 20, 4, &S::calendarLeft, 0},
+    {SettingsField::CalendarTop, 30, 4, &S::calendarTop, 0},
+    {SettingsField::LastRunDate, 40, dateLength, &S::lastRunDate, 0},
+    {SettingsField::PopupOnTop, 60, 2, &S::popupOnTop, 0},
+    {SettingsField::PopupLeft, 70, 4, &S::popupLeft, 0},
+    {SettingsField::PopupTop, 80, 4, &S::popupTop, 0},
+    {SettingsField::Language, 90, 2, &S::language, 1},
+};
+
+constexpr const Field &field(SettingsField id)
+{
+    return fields[int(id)];
+}
+
+// The table is what the file says: rows in field order, widths that fit
+// their members, no overlaps, the last field ending the file.
+constexpr bool consistent()
+{
+    qint64 end = 1;
+    for (int i = 0; i < int(std::size(fields)); ++i) {
+        const Field &f = fields[i];
+        const int width = f.member.index() == 0 ? 4 : f.member.index() == 1 ? 2 : dateLength;
+        if (int(f.id) != i || f.width != width || f.position < end)
+            return false;
+        end = f.position + f.width;
+    }
+    return end == fileSize + 1;
+}
+static_assert(consistent());
+} // namespace SettingsLayout
 
 // The settings file, held open from start-up to exit.
 class SettingsFile final {

@@ -1,8 +1,10 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 
+#include "core/common/Captions.h"
 #include "core/common/Module1.h"
 #include "gui/platform/DesktopShell.h"
+#include "gui/platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -101,12 +103,21 @@ void DeleteStartupShortcut()
         autoStart = 0;
 }
 
-void CreateDesktopShortcut()
+DesktopShortcut CreateDesktopShortcut(QString *path)
 {
-    const QString folder = DesktopShell::desktopFolder();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    writeEntry(folder + u'/' + entryName(), true);
+    const DesktopShell::DesktopFolder desktop = DesktopShell::desktop();
+    const QString entry = desktop.path.isEmpty() ? QString() : desktop.path + u'/' + entryName();
+    if (path)
+        *path = entry;
+    if (entry.isEmpty())
+        return DesktopShortcut::NoDesktopKnown;
+    if (!QFileInfo(desktop.path).isDir()) {
+        if (!desktop.configured)
+            return DesktopShortcut::NoDesktopFolder;
+        if (!QDir().mkpath(desktop.path))
+            return DesktopShortcut::NotWritten;
+    }
+    return writeEntry(entry, true) ? DesktopShortcut::Written : DesktopShortcut::NotWritten;
 }
 
 } // namespace Module1
@@ -133,7 +144,27 @@ void wexli::okA_Click()
 
 void wexli::Skrot_Click()
 {
-    Module1::CreateDesktopShortcut();
+    QString entry;
+    const Module1::DesktopShortcut result = Module1::CreateDesktopShortcut(&entry);
+    const QString folder = QFileInfo(entry).absolutePath();
+    QString message;
+    switch (result) {
+    case Module1::DesktopShortcut::Written: break;
+    case Module1::DesktopShortcut::NoDesktopKnown:
+        message = common::caption("Nie można zapisać skrótu: nie wiadomo, gdzie jest pulpit.",
+                                  "The shortcut cannot be written: the desktop folder is not known.");
+        break;
+    case Module1::DesktopShortcut::NoDesktopFolder:
+        message = common::caption("Nie można zapisać skrótu w pliku %1: folder %2 nie istnieje.",
+                                  "The shortcut cannot be written to %1: the folder %2 does not exist.")
+                      .arg(entry, folder);
+        break;
+    case Module1::DesktopShortcut::NotWritten:
+        message = common::caption("Nie można zapisać skrótu w pliku %1.", "The shortcut cannot be written to %1.").arg(entry);
+        break;
+    }
+    if (!message.isEmpty())
+        platform::MessageBox::show(this, message);
     focusTeksty();
 }
 

@@ -17,7 +17,15 @@ void CheckStartupShortcut();
 void CreateStartupShortcut();
 // Deletes an existing autostart entry; autoStart becomes 0.
 void DeleteStartupShortcut();
-// Writes (or rewrites) the launcher on the desktop.
-void CreateDesktopShortcut();
+enum class DesktopShortcut {
+    Written,
+    NoDesktopKnown,  // no home folder is known
+    NoDesktopFolder, // the ~/Desktop fallback is missing: no desktop shows it
+    NotWritten       // the folder could not be made, or the file not written
+};
+// Writes (or rewrites) the launcher on the desktop, making the desktop's
+// folder first when user-dirs.dirs names one that is missing. path tells
+// where the launcher goes.
+DesktopShortcut CreateDesktopShortcut(QString *path = nullptr);
 
 } // namespace Module1

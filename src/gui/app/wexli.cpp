@@ -275,8 +275,10 @@ void wexli::showReminder(const QString &text)
         p = popup();
     }
     const Module1::Settings &s = Module1::settings;
-    p->showReminder(text, QPoint(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop)),
-                    s.popupOnTop);
+    const QPoint place(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop));
+    // Over the open calendar the pop-up would take the clicks meant for its day list.
+    const QPoint clear = p->isVisible() ? place : form1()->clearPlace(place, p->frameGeometry().size());
+    p->showReminder(text, clear, s.popupOnTop);
 }
 
 void wexli::Przypom_Click()

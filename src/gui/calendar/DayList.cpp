@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 
 using common::ReminderTable;
 using namespace calendar::RemindersLayout;
@@ -39,6 +40,32 @@ void Form1::usun(QString &cel, int ile, int gdzie)
     cel = cel.left(gdzie - 1) + cel.mid(qsizetype(gdzie) - 1 + ile);
 }
 
+QPoint Form1::clearPlace(const QPoint &place, const QSize &size) const
+{
+    const QRect calendar = frameGeometry();
+    if (!isVisible() || !QRect(place, size).intersects(calendar) || !screen())
+        return place;
+    // Right, below, left, above: the first side with room on the screen.
+    const QRect room = screen()->availableGeometry();
+    const QPoint sides[] = {
+        {calendar.right() + 1, place.y()},
+        {place.x(), calendar.bottom() + 1},
+        {calendar.left() - size.width(), place.y()},
+        {place.x(), calendar.top() - size.height()},
+    };
+    for (const QPoint &side : sides) {
+        // Kept along the calendar's edge, on the screen.
+        QRect candidate(side, size);
+        if (candidate.top() < room.top() || candidate.bottom() > room.bottom())
+            candidate.moveTop(qBound(room.top(), candidate.top(), room.bottom() - size.height() + 1));
+        if (candidate.left() < room.left() || candidate.right() > room.right())
+            candidate.moveLeft(qBound(room.left(), candidate.left(), room.right() - size.width() + 1));
+        if (room.contains(candidate) && !candidate.intersects(calendar))
+            return candidate.topLeft();
+    }
+    return place;
+}
+
 void Form1::FillDayList()
 {
     const int n = currentDate.daysInMonth();
@@ -54,6 +81,18 @@ void Form1::FillDayList()
     }
     grid1->setRow(s);
     grid1->SetFocus();
+}
+
+void Form1::layoutDayList()
+{
+    const int day = currentDate.day();
+    grid1->setRow(day);
+    grid1->setFixedRows(1);
+    const QString &c = Module1::ReminderTable.cell(currentDate.month(), day);
+    grid1->setTextMatrix(day, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
+    grid1->setColWidth(1, 1600);
+    grid1->setColWidth(2, 300);
+    grid1->setTextMatrix(0, 2, QStringLiteral("P"));
 }
 
 void Form1::grid1_SelChange()

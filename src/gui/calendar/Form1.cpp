@@ -19,7 +19,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
+
+#include <utility>
 
 using platform::Twips::fromPixelsX;
 using platform::Twips::fromPixelsY;
@@ -242,15 +245,12 @@ void Form1::Form_Activate()
     nameControls();
     const QPoint stored(toPixelsX(Module1::settings.calendarLeft), toPixelsY(Module1::settings.calendarTop));
     move(platform::onNearestScreen(stored, frameGeometry().size()));
-    const int day = currentDate.day();
-    grid1->setRow(day);
-    grid1->setFixedRows(1);
-    const QString &c = Module1::ReminderTable.cell(currentDate.month(), day);
-    grid1->setTextMatrix(day, 2, common::ReminderTable::notifyFlag(c) == QLatin1String("1") ? QStringLiteral("X") : QString());
-    grid1->setColWidth(1, 1600);
-    grid1->setColWidth(2, 300);
-    grid1->setTextMatrix(0, 2, QStringLiteral("P"));
-    grid1->SetFocus();
+    layoutDayList();
+    // A window just opened takes typing in its editor.
+    if (std::exchange(m_opening, false))
+        TextKal->setFocus();
+    else
+        grid1->SetFocus();
 }
 
 void Form1::Form_Resize()
@@ -321,6 +321,19 @@ bool Form1::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::event(event);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Without a window manager nothing activates the window: its first
+    // picture is the laid-out list, and the editor takes what is typed.
+    layoutDayList();
+    TextKal->setFocus();
+    m_opening = true;
+    activateWindow();
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -44,6 +44,10 @@ public:
     // One tick of the alert check. Timer2 calls it every second; the tick
     // benchmark calls it directly, to measure the tick alone.
     void Timer2_Timer();
+    // The top-left corner for a window of the given size that wants place:
+    // beside this window when it is shown and place would cover it, so that
+    // its list keeps the clicks meant for it; else place unchanged.
+    QPoint clearPlace(const QPoint &place, const QSize &size) const;
 
 signals:
     // Today's reminder is due and no alert has been shown yet today.
@@ -51,6 +55,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -98,7 +103,6 @@ private:
     // Draws the whole month again.
     void picMonth_Paint();
     void DrawSelectionBox(bool bSelected);
-    void GetDate(const QDate &userdate);
     void picMonth_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
     void picMonth_Click();
     void picMonth_KeyDown(QKeyEvent *event);
@@ -134,6 +138,10 @@ private:
     void createControls();
     void nameControls();
     void computeCells();
+    // The day list as activation leaves it: current row, mark, widths, header.
+    void layoutDayList();
+    // From a showing to the activation that follows it.
+    bool m_opening = false;
     // Writes one record; tells the user when it did not reach the file.
     bool writeRecord(int record, const QString &content, bool cleared);
 };

@@ -58,11 +58,6 @@ void Form1::DrawSelectionBox(bool bSelected)
     picMonth->Line(x + cellWidth, y + cellHeight, x, y + cellHeight, colour);
 }
 
-void Form1::GetDate(const QDate &userdate)
-{
-    currentDate = userdate;
-}
-
 void Form1::SetNewDate(const QDate &newDate)
 {
     if (!newDate.isValid())
@@ -105,7 +100,6 @@ void Form1::picMonth_Click()
 {
     Labeldat->setText(common::shortDate(currentDate));
     computeCells();
-    GetDate(currentDate);
     Wyswietl_Timer();
     SetNewDate(currentDate);
     zmiana();

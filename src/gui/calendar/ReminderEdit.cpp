@@ -7,12 +7,34 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextCursor>
+#include <QTextDocument>
+
+#include <limits>
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+// A character the stored form can carry, line breaks aside.
+bool storable(QChar c)
+{
+    return c == QLatin1Char('\t') || (c.unicode() >= 0x20 && platform::CodePage::canEncode(c));
+}
+
+} // namespace
 
 ReminderEdit::ReminderEdit(QWidget *parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Connected after the box's own handlers: they have seen the change
+    // before this one corrects it.
+    connect(document(), &QTextDocument::contentsChange, this, &ReminderEdit::keepStorable);
 }
 
 int ReminderEdit::storedLength(const QString &plain)
@@ -27,6 +49,7 @@ QString ReminderEdit::storedText() const
 
 void ReminderEdit::setStoredText(const QString &text)
 {
+    const QScopedValueRollback loading(m_loading, true);
     setPlainText(platform::LineBreaks::toLf(text));
 }
 
@@ -36,7 +59,7 @@ QString ReminderEdit::admissible(const QString &text, bool *refused) const
     QString kept;
     kept.reserve(plain.size());
     for (QChar c : plain)
-        if (c == QLatin1Char('\n') || (c.unicode() >= 0x20 && platform::CodePage::canEncode(c)) || c == QLatin1Char('\t'))
+        if (c == QLatin1Char('\n') || storable(c))
             kept.append(c);
     const QTextCursor cursor = textCursor();
     QString selected = cursor.selectedText();
@@ -102,4 +125,48 @@ void ReminderEdit::insertFromMimeData(const QMimeData *source)
         QApplication::beep();
     if (!fit.isEmpty())
         insertPlainText(fit);
+}
+
+void ReminderEdit::keepStorable(int position, int, int added)
+{
+    if (m_correcting || added <= 0)
+        return;
+    QTextDocument *doc = document();
+    // The document ends in a paragraph separator of its own that is no text.
+    const int end = qMin(position + added, doc->characterCount() - 1);
+    if (end <= position)
+        return;
+    QString inserted;
+    for (int i = position; i < end; ++i)
+        inserted.append(doc->characterAt(i));
+    // A stored text comes back whole, however long its line breaks make it.
+    int room = m_loading ? std::numeric_limits<int>::max()
+                         : m_maxLength - storedLength(toPlainText())
+                               + storedLength(platform::LineBreaks::toLf(inserted));
+    QString kept;
+    kept.reserve(inserted.size());
+    for (QChar c : inserted) {
+        if (!isLineBreak(c) && !storable(c))
+            continue;
+        const int cost = isLineBreak(c) ? 2 : 1;
+        if (cost > room)
+            break;
+        room -= cost;
+        // A paragraph separator goes back in as the line break it was.
+        kept.append(c == QChar::ParagraphSeparator ? QLatin1Char('\n') : c);
+    }
+    if (kept.size() == inserted.size())
+        return;
+    const QScopedValueRollback correcting(m_correcting, true);
+    // No undo step may bring back what is taken out here: the history ends
+    // at a corrected change.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.setPosition(position);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.insertText(kept);
+    doc->setUndoRedoEnabled(undo);
+    if (!m_loading)
+        QApplication::beep();
 }

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
@@ -101,12 +101,41 @@ QString autostartFolder()
     return config.isEmpty() ? QString() : config + QStringLiteral("/autostart");
 }
 
+DesktopFolder desktop()
+{
+    const QString homeFolder = home();
+    if (homeFolder.isEmpty())
+        return {};
+    DesktopFolder found{QDir::cleanPath(homeFolder + QStringLiteral("/Desktop")), false};
+    QFile dirs(baseFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/user-dirs.dirs"));
+    if (!dirs.open(QIODevice::ReadOnly | QIODevice::Text))
+        return found;
+    static const QLatin1String key("XDG_DESKTOP_DIR=");
+    // Shell assignments, the last one counting, as xdg-user-dir sources them.
+    while (!dirs.atEnd()) {
+        const QString line = QString::fromUtf8(dirs.readLine()).trimmed();
+        if (!line.startsWith(key))
+            continue;
+        QString value = line.mid(key.size());
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        const bool underHome = value == QLatin1String("$HOME") || value.startsWith(QLatin1String("$HOME/"));
+        if (underHome)
+            value = value.mid(5);
+        // Any other relative value would depend on the working folder.
+        else if (!value.startsWith(u'/'))
+            continue;
+        // A quoted shell word: a backslash keeps the next character.
+        static const QRegularExpression escaped(QStringLiteral(R"(\\(.))"));
+        value.replace(escaped, QStringLiteral("\\1"));
+        found = {QDir::cleanPath(underHome ? homeFolder + value : value), true};
+    }
+    return found;
+}
+
 QString desktopFolder()
 {
-    if (home().isEmpty())
-        return {};
-    // Qt reads user-dirs.dirs and falls back to ~/Desktop.
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return desktop().path;
 }
 
 QString dataHome()

@@ -22,8 +22,15 @@ struct Launcher {
 // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart; empty when neither
 // an absolute XDG_CONFIG_HOME nor HOME is known.
 QString autostartFolder();
-// The desktop folder of the XDG user dirs (~/Desktop by default); empty when
-// no home folder is known.
+// The desktop folder as `xdg-user-dir DESKTOP` names it.
+struct DesktopFolder {
+    QString path;            // empty when no home folder is known
+    bool configured = false; // named in user-dirs.dirs, not the ~/Desktop fallback
+};
+// XDG_DESKTOP_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (an absolute or
+// $HOME-relative path), else ~/Desktop.
+DesktopFolder desktop();
+// desktop().path.
 QString desktopFolder();
 // $XDG_DATA_HOME (or ~/.local/share); empty when no home folder is known.
 QString dataHome();

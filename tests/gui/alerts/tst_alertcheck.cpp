@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -222,7 +223,11 @@ private slots:
         auto w = start();
         QVERIFY(w);
         const Calendar f = calendarView();
-        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026")); // the short form here
+        // The short form of the system's locale ("22.12.2026" under Polish).
+        const QString shortForm = QLocale::system().toString(dec22, QLocale::ShortFormat);
+        QCOMPARE(Module1::settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
+        if (QLocale::system().language() == QLocale::Polish)
+            QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026"));
         QTest::mouseClick(f.Imnkl, Qt::LeftButton);
         QCOMPARE(f.shownDate().month(), 1);
         Module1::alertShown = true; // as after a save

@@ -284,7 +284,8 @@ private slots:
         QCOMPARE(Module1::autoStart, qint16(1));
     }
 
-    // Whatever stands in the way, nothing is said and nothing changes.
+    // Whatever stands in the way of OK, nothing is said and nothing changes.
+    // (The desktop shortcut says why it failed: tst_desktopshortcut.)
     void failuresAreSilent_data()
     {
         QTest::addColumn<QString>("obstacle");
@@ -292,9 +293,6 @@ private slots:
         QTest::newRow("OK: no home folder known") << "no home" << false;
         QTest::newRow("OK: a file where the autostart folder goes") << "autostart file" << false;
         QTest::newRow("OK: an entry that cannot be deleted") << "entry folder" << false;
-        QTest::newRow("shortcut: no home folder known") << "no home" << true;
-        QTest::newRow("shortcut: no desktop folder") << "" << true;
-        QTest::newRow("shortcut: a folder where the launcher goes") << "launcher folder" << true;
     }
     void failuresAreSilent()
     {

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QScreen>
 #include <QTest>
 #include <QtEndian>
@@ -53,6 +54,18 @@ QString tableDump(const QString &dbPath)
     return out;
 }
 
+// The date of a start as wexli.dat holds it: the system's short date, cut or
+// padded with blanks to ten characters.
+QByteArray storedDate(const QDate &date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat).left(10).leftJustified(10, QLatin1Char(' ')).toLatin1();
+}
+
+bool polishLocale()
+{
+    return QLocale::system().language() == QLocale::Polish;
+}
+
 } // namespace
 
 class TestStartup final : public QObject {
@@ -76,7 +89,9 @@ private slots:
         QCOMPARE(dat.size(), 91);
         const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
         QCOMPARE(le32At(dat, 1), qRound(platform::Twips::fromPixelsX(screenWidth) / 2.0));
-        QCOMPARE(dat.mid(39, 10), QByteArray("22.12.2026"));
+        QCOMPARE(dat.mid(39, 10), storedDate(QDate(2026, 12, 22)));
+        if (polishLocale())
+            QCOMPARE(dat.mid(39, 10), QByteArray("22.12.2026"));
         QCOMPARE(le16At(dat, 90), qint16(1));
         QByteArray rest = dat;
         for (auto [pos, width] : {std::pair{1, 4}, {40, 10}, {90, 2}})
@@ -131,7 +146,9 @@ private slots:
         QCOMPARE(readFile(dat), bytes);
         platform::Clock::advanceDays(1);
         { auto w = startProgram(); QVERIFY(w); }
-        QCOMPARE(readFile(dat).mid(39, 10), QByteArray("23.12.2026"));
+        QCOMPARE(readFile(dat).mid(39, 10), storedDate(QDate(2026, 12, 23)));
+        if (polishLocale())
+            QCOMPARE(readFile(dat).mid(39, 10), QByteArray("23.12.2026"));
     }
 
     void closeWithAutoStartOffWritesSettingsAndEnds()

@@ -112,7 +112,9 @@ void tst_adding::add()
     QCOMPARE(chosenKeys(p->w.get(), p->db()).at(2), added.last().split(QLatin1Char('|'))[1].toInt());
     QCOMPARE(QApplication::focusWidget(), w.List(level));
     w.teksty()->viewport()->repaint();
-    QVERIFY(showsColor(w.teksty()->viewport(), platform::winColor(0x5A0054)));
+    // The date stamp is short in some locales ("12/22/26"): its strokes show
+    // the note colour only nearly.
+    QVERIFY(showsColor(w.teksty()->viewport(), platform::winColor(0x5A0054), 24));
     // A new description leaves the caret after its text, ready for typing.
     if (level == 3)
         QCOMPARE(w.teksty()->selStart(), w.teksty()->length());

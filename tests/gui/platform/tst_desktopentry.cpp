@@ -237,6 +237,57 @@ private slots:
         QCOMPARE(DesktopShell::desktopFolder(), QString());
     }
 
+    // user-dirs.dirs read as xdg-user-dir reads it; where Qt reads a path
+    // too, both agree.
+    void desktopAsUserDirsName_data()
+    {
+        QTest::addColumn<QByteArray>("userDirs"); // null: no file
+        QTest::addColumn<QString>("path");        // relative to the home; %1 the home
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<bool>("asQt");
+        QTest::newRow("no file") << QByteArray() << "Desktop" << false << true;
+        QTest::newRow("empty file") << QByteArray("") << "Desktop" << false << true;
+        QTest::newRow("other folders only") << QByteArray("XDG_MUSIC_DIR=\"$HOME/Muzyka\"\n") << "Desktop" << false
+                                            << true;
+        QTest::newRow("under home") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n") << "Pulpit" << true << true;
+        QTest::newRow("trailing slash") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Pulpit/\"\n") << "Pulpit" << true << true;
+        QTest::newRow("unquoted") << QByteArray("XDG_DESKTOP_DIR=$HOME/Pulpit\n") << "Pulpit" << true << true;
+        QTest::newRow("the home itself") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/\"\n") << "" << true << true;
+        QTest::newRow("absolute") << QByteArray("XDG_DESKTOP_DIR=\"%1/elsewhere\"\n") << "elsewhere" << true << true;
+        QTest::newRow("the last line counts")
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Stary\"\nXDG_DESKTOP_DIR=\"$HOME/Nowy\"\n") << "Nowy" << true << true;
+        QTest::newRow("Polish letters") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Mój pulpit\"\n") << "Mój pulpit" << true
+                                        << true;
+        QTest::newRow("commented out") << QByteArray("# XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n") << "Desktop" << false
+                                       << true;
+        // A relative path would depend on the working folder.
+        QTest::newRow("relative") << QByteArray("XDG_DESKTOP_DIR=\"Pulpit\"\n") << "Desktop" << false << false;
+        QTest::newRow("escaped quote") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/a\\\"b\"\n") << "a\"b" << true << false;
+    }
+    void desktopAsUserDirsName()
+    {
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, path);
+        QFETCH(bool, configured);
+        QFETCH(bool, asQt);
+        QTemporaryDir home;
+        Environment env;
+        env.set("HOME", home.path().toUtf8());
+        env.set("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+        if (!userDirs.isNull()) {
+            QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+            writeFile(home.filePath(QStringLiteral(".config/user-dirs.dirs")),
+                      QString::fromUtf8(userDirs).arg(home.path()).toUtf8());
+        }
+        const DesktopShell::DesktopFolder desktop = DesktopShell::desktop();
+        const QString expected = QDir::cleanPath(home.path() + u'/' + path);
+        QCOMPARE(desktop.path, expected);
+        QCOMPARE(desktop.configured, configured);
+        QCOMPARE(DesktopShell::desktopFolder(), expected);
+        if (asQt)
+            QCOMPARE(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)), expected);
+    }
+
     void iconIsInstalledOnceAndRefreshed()
     {
         QTemporaryDir data;
