@@ -2,6 +2,7 @@
 
 #include "core/notes/Schema.h"
 #include "core/platform/Database.h"
+#include "core/platform/Publish.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -640,37 +636,12 @@ void Writer::publish()
         sqlFailed();
     m_db = nullptr;
 
-    const QByteArray from = QFile::encodeName(m_file.fileName());
-    const QByteArray to = QFile::encodeName(m_target);
-    bool moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-    int error = moved ? 0 : errno;
-    if (!moved && error != EEXIST) {
-        // A file system without RENAME_NOREPLACE: a hard link refuses an
-        // existing target just the same; the last resort is a plain rename
-        // after a look.
-        if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            moved = true;
-        } else if (errno == EEXIST || QFileInfo::exists(m_target)) {
-            error = EEXIST;
-        } else if (::rename(from.constData(), to.constData()) == 0) {
-            moved = true;
-        } else {
-            error = errno;
-        }
-    }
-    if (!moved) {
-        if (error == EEXIST)
-            fail(Fault::TargetExists);
-        fail(Fault::WriteFailed, {}, QString::fromLocal8Bit(std::strerror(error)));
-    }
+    const platform::Publication p = platform::publishNew(m_file.fileName(), m_target);
+    if (p.outcome == platform::Publication::Outcome::TargetExists)
+        fail(Fault::TargetExists);
+    if (p.outcome != platform::Publication::Outcome::Published)
+        fail(Fault::WriteFailed, {}, p.error);
     m_file.setAutoRemove(false);
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 } // namespace
