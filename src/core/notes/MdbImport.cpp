@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -434,6 +435,10 @@ QByteArray Reader::longValue(const Table &t, const MdbColumn *col, qint64 key)
     }
     if (kind != memoOnePiece && kind != 0)
         notWhole(t, col, key, QStringLiteral("unknown kind"));
+    // Every byte of a value lies on a page of the file; a larger length is
+    // damage, and reading towards it would only repeat pieces.
+    if (length > m_pages * m_pageSize)
+        notWhole(t, col, key, QStringLiteral("declared length %1 exceeds the file").arg(length));
 
     // One piece of a long value: a row on a long-value page. The library
     // reads it into its second page buffer, so the row's own page stays.
@@ -464,9 +469,15 @@ QByteArray Reader::longValue(const Table &t, const MdbColumn *col, qint64 key)
     value.reserve(qsizetype(qMin(length, m_pages * m_pageSize)));
     quint32 next = u32(header + 4);
     int pieces = 0;
+    // A chain that comes back to a piece it has read would repeat that
+    // piece's text up to the declared length.
+    QSet<quint32> visited;
     while (value.size() < length) {
         if (!next)
             notWhole(t, col, key, QStringLiteral("ends after %1 of %2 bytes").arg(value.size()).arg(length));
+        if (visited.contains(next))
+            notWhole(t, col, key, QStringLiteral("page %1 row %2 comes twice in the chain").arg(next >> 8).arg(next & 0xff));
+        visited.insert(next);
         const QByteArrayView p = piece(next);
         if (p.size() <= 4)
             notWhole(t, col, key, QStringLiteral("empty piece"));
