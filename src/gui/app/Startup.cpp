@@ -1,5 +1,6 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/StartupImport.h"
+#include "gui/app/StartupLanguage.h"
 #include "gui/app/wexli.h"
 
 #include "gui/alerts/info1.h"
@@ -82,6 +83,9 @@ bool wexli::Form_Load()
     // 4.
     Module1::remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
     Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
+    // Until the settings are read, start-up speaks the language the settings
+    // file holds; with no settings file to ask, its messages are in English.
+    const bool polish = app::storedPolish(Module1::settingsFilePath).value_or(false);
     // 5.
     resize(toPixelsX(7605), height());
     // 6.
@@ -103,8 +107,18 @@ bool wexli::Form_Load()
         currentMainId = notka.field(0).toInt();
         // 9.
         fillMainList();
+    } catch (const NotesFileError &e) {
+        platform::MessageBox::show(nullptr, e.text(polish));
+        return false;
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(nullptr, e.message());
+        // The cursor's errors carry the engine's text only; the connection
+        // still knows the code.
+        const int code = e.code() ? e.code() : m_db ? m_db->lastErrorCode() : 0;
+        if (platform::isDamage(code))
+            platform::MessageBox::show(
+                nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));
+        else
+            platform::MessageBox::show(nullptr, e.message());
         return false;
     }
 
