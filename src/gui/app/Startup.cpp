@@ -1,6 +1,7 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/StartupImport.h"
 #include "gui/app/StartupLanguage.h"
+#include "gui/app/StartupMessages.h"
 #include "gui/app/wexli.h"
 
 #include "gui/alerts/info1.h"
@@ -11,6 +12,7 @@
 #include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
 #include "core/platform/DataDir.h"
+#include "core/platform/FileSafety.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -61,6 +63,17 @@ void wexli::fillMainList()
 bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
+    const QDir folder(m_dataFolder);
+    // Until the settings are read, start-up speaks the language the settings
+    // file holds; with no settings file to ask, its messages are in English.
+    const bool polish = app::storedPolish(folder.filePath(QStringLiteral("wexli.dat"))).value_or(false);
+
+    // Nothing is written into a folder that others can change.
+    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
+    if (folderCheck.problem != platform::FolderCheck::Problem::None) {
+        platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+        return false;
+    }
 
     // 1. One instance per data folder (the default folder is per user).
     m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
@@ -74,6 +87,15 @@ bool wexli::Form_Load()
         return false;
     }
 
+    for (const QString &name : dataFiles) {
+        const QString path = folder.filePath(name);
+        const platform::FileCheck fileCheck = platform::checkDataFile(path);
+        if (fileCheck.problem != platform::FileCheck::Problem::None) {
+            platform::MessageBox::show(nullptr, app::startupText::file(fileCheck, path, polish));
+            return false;
+        }
+    }
+
     // 2.
     Module1::HookLinks(teksty, this);
     // 3.
@@ -83,9 +105,6 @@ bool wexli::Form_Load()
     // 4.
     Module1::remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
     Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
-    // Until the settings are read, start-up speaks the language the settings
-    // file holds; with no settings file to ask, its messages are in English.
-    const bool polish = app::storedPolish(Module1::settingsFilePath).value_or(false);
     // 5.
     resize(toPixelsX(7605), height());
     // 6.

@@ -1,4 +1,5 @@
 #include "core/platform/DataDir.h"
+#include "core/platform/FileSafety.h"
 #include "core/platform/SingleInstance.h"
 #include "support/TestSupport.h"
 
@@ -9,8 +10,62 @@
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+using FolderProblem = platform::FolderCheck::Problem;
+using FileProblem = platform::FileCheck::Problem;
+
+// Whether a group has members besides this user, told from the system's
+// user and group lists as the check must.
+bool groupHasOthers(gid_t gid)
+{
+    if (const group *g = getgrgid(gid))
+        for (char **m = g->gr_mem; m && *m; ++m)
+            if (const passwd *p = getpwnam(*m); !p || p->pw_uid != geteuid())
+                return true;
+    bool others = false;
+    setpwent();
+    while (const passwd *p = getpwent())
+        others = others || (p->pw_gid == gid && p->pw_uid != geteuid());
+    endpwent();
+    return others;
+}
+
+// A group this process may give a folder to, with or without other members;
+// -1 when there is none here.
+gid_t groupWithOthers(bool wanted)
+{
+    QList<gid_t> candidates{getegid()};
+    if (geteuid() == 0) {
+        setgrent();
+        while (const group *g = getgrent())
+            candidates << g->gr_gid;
+        endgrent();
+    } else {
+        gid_t list[256];
+        const int n = getgroups(256, list);
+        for (int i = 0; i < n; ++i)
+            candidates << list[i];
+    }
+    for (gid_t gid : candidates)
+        if (groupHasOthers(gid) == wanted)
+            return gid;
+    return gid_t(-1);
+}
+
+uid_t otherUser()
+{
+    const passwd *p = getpwnam("nobody");
+    return p ? p->pw_uid : uid_t(65534);
+}
+
+} // namespace
 
 class TestDataFolder final : public QObject {
     Q_OBJECT
@@ -39,6 +94,108 @@ private slots:
         testsupport::writeFile(QDir(program).filePath(QStringLiteral("kal.dat")), QByteArray(10, '\0'));
         QCOMPARE(platform::dataFolder(program, files), program);
         qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Whether the data folder is trusted, from its owner, group and mode.
+    void folderIsTrustedOnlyWhenNobodyElseCanWriteIt_data()
+    {
+        QTest::addColumn<QString>("kind");  // folder, file, missing, link
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("group");     // 0: ours, 1: a group of ours alone, 2: a group with others
+        QTest::addColumn<bool>("foreign");  // owned by another user
+        QTest::addColumn<int>("problem");
+
+        QTest::newRow("owner only") << "folder" << 0700 << 0 << false << int(FolderProblem::None);
+        QTest::newRow("group and others may read") << "folder" << 0755 << 2 << false << int(FolderProblem::None);
+        QTest::newRow("own group may write (umask 002)") << "folder" << 0775 << 1 << false << int(FolderProblem::None);
+        QTest::newRow("shared group may write") << "folder" << 0770 << 2 << false << int(FolderProblem::WritableByGroup);
+        QTest::newRow("others may write") << "folder" << 0703 << 0 << false << int(FolderProblem::WritableByOthers);
+        QTest::newRow("everyone may write, sticky") << "folder" << 01777 << 0 << false
+                                                    << int(FolderProblem::WritableByOthers);
+        QTest::newRow("another user's") << "folder" << 0700 << 0 << true << int(FolderProblem::OwnedByOther);
+        QTest::newRow("a link to another user's folder") << "link" << 0700 << 0 << true << int(FolderProblem::OwnedByOther);
+        QTest::newRow("a link to our own folder") << "link" << 0700 << 0 << false << int(FolderProblem::None);
+        QTest::newRow("missing") << "missing" << 0 << 0 << false << int(FolderProblem::Unusable);
+        QTest::newRow("a file") << "file" << 0600 << 0 << false << int(FolderProblem::Unusable);
+    }
+    void folderIsTrustedOnlyWhenNobodyElseCanWriteIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, mode);
+        QFETCH(int, group);
+        QFETCH(bool, foreign);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real"));
+        const QString path = kind == QLatin1String("link") ? dir.filePath(QStringLiteral("link")) : real;
+        const QByteArray name = QFile::encodeName(real);
+        if (kind == QLatin1String("file"))
+            testsupport::writeFile(real, "x");
+        else if (kind != QLatin1String("missing"))
+            QVERIFY(QDir().mkdir(real));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(real, path));
+        if (group > 0) {
+            const gid_t gid = groupWithOthers(group == 2);
+            if (gid == gid_t(-1) || chown(name.constData(), uid_t(-1), gid) != 0)
+                QSKIP("no such group to give the folder to here");
+        }
+        if (foreign && (geteuid() != 0 || chown(name.constData(), otherUser(), gid_t(-1)) != 0))
+            QSKIP("only root can give a folder to another user");
+        if (mode)
+            QCOMPARE(chmod(name.constData(), mode_t(mode)), 0);
+
+        const platform::FolderCheck check = platform::checkPrivateFolder(path);
+        QCOMPARE(int(check.problem), problem);
+        if (check.problem == FolderProblem::OwnedByOther)
+            QCOMPARE(check.who, QString::fromLocal8Bit(getpwuid(otherUser())->pw_name));
+        if (check.problem == FolderProblem::WritableByGroup)
+            QCOMPARE(check.who, QString::fromLocal8Bit(getgrgid(groupWithOthers(true))->gr_name));
+        if (check.problem == FolderProblem::Unusable)
+            QVERIFY(!check.detail.isEmpty());
+    }
+
+    // Which data files may be opened: regular files and the owner's links.
+    void dataFileIsOpenedOnlyWhenRegularOrOwnLink_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("missing") << "missing" << int(FileProblem::None);
+        QTest::newRow("regular") << "regular" << int(FileProblem::None);
+        QTest::newRow("named pipe") << "fifo" << int(FileProblem::NotRegular);
+        QTest::newRow("folder") << "folder" << int(FileProblem::NotRegular);
+        QTest::newRow("own link to a file") << "link to regular" << int(FileProblem::None);
+        QTest::newRow("own link to a file still to be made") << "link to missing" << int(FileProblem::None);
+        QTest::newRow("own link to a named pipe") << "link to fifo" << int(FileProblem::NotRegular);
+        QTest::newRow("another user's link to a file") << "foreign link to regular" << int(FileProblem::ForeignLink);
+        QTest::newRow("another user's link to a file still to be made")
+            << "foreign link to missing" << int(FileProblem::ForeignLink);
+    }
+    void dataFileIsOpenedOnlyWhenRegularOrOwnLink()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kal.dat"));
+        const QString target = dir.filePath(QStringLiteral("elsewhere"));
+        const bool link = kind.contains(QLatin1String("link"));
+        const QString made = link ? target : path;
+        if (kind.endsWith(QLatin1String("regular")))
+            testsupport::writeFile(made, "x");
+        else if (kind.endsWith(QLatin1String("fifo")))
+            QCOMPARE(mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(made));
+        if (link)
+            QVERIFY(QFile::link(target, path));
+        if (kind.startsWith(QLatin1String("foreign"))
+            && (geteuid() != 0 || lchown(QFile::encodeName(path).constData(), otherUser(), gid_t(-1)) != 0))
+            QSKIP("only root can give a link to another user");
+
+        const platform::FileCheck check = platform::checkDataFile(path);
+        QCOMPARE(int(check.problem), problem);
+        if (check.problem == FileProblem::ForeignLink)
+            QCOMPARE(check.who, QString::fromLocal8Bit(getpwuid(otherUser())->pw_name));
     }
 
     void secondHolderIsRefusedAndKilledOwnerReleases()

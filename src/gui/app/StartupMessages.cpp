@@ -1,0 +1,78 @@
+#include "gui/app/StartupMessages.h"
+
+#include "core/common/Captions.h"
+
+#include <QDir>
+
+namespace app::startupText {
+
+using common::caption;
+
+QString folder(const platform::FolderCheck &check, const QString &folder, bool polish)
+{
+    using Problem = platform::FolderCheck::Problem;
+    const QString path = QDir::toNativeSeparators(folder);
+    switch (check.problem) {
+    case Problem::None:
+        break;
+    case Problem::Unusable:
+        return caption(polish, "Nie można użyć folderu danych %1: %2.", "The data folder %1 cannot be used: %2.")
+            .arg(path, check.detail);
+    case Problem::OwnedByOther:
+        return caption(polish,
+                       "Folder danych %1 należy do użytkownika %2, a nie do Ciebie, więc notatki nie są w nim "
+                       "bezpieczne. Program nie zostanie uruchomiony. Użyj własnego folderu (wskaż go w zmiennej "
+                       "WEXLI_DATA_DIR) albo przejmij ten folder na własność (chown) i uruchom program ponownie.",
+                       "The data folder %1 belongs to the user %2, not to you, so the notes are not safe in it. The "
+                       "program does not start. Use a folder of your own (name it in the variable WEXLI_DATA_DIR), "
+                       "or have this one made yours (chown), and start the program again.")
+            .arg(path, check.who);
+    case Problem::WritableByOthers:
+        return caption(polish,
+                       "Folder danych %1 może zmieniać każdy użytkownik tego komputera, więc notatki nie są w nim "
+                       "bezpieczne. Program nie zostanie uruchomiony. Odbierz innym prawo zapisu do folderu "
+                       "(chmod go-w %1) i uruchom program ponownie.",
+                       "The data folder %1 can be changed by every user of this computer, so the notes are not safe "
+                       "in it. The program does not start. Take the others' right to write in it away "
+                       "(chmod go-w %1) and start the program again.")
+            .arg(path);
+    case Problem::WritableByGroup:
+        return caption(polish,
+                       "Folder danych %1 mogą zmieniać członkowie grupy %2, więc notatki nie są w nim bezpieczne. "
+                       "Program nie zostanie uruchomiony. Odbierz grupie prawo zapisu do folderu (chmod g-w %1) "
+                       "i uruchom program ponownie.",
+                       "The data folder %1 can be changed by the members of the group %2, so the notes are not safe "
+                       "in it. The program does not start. Take the group's right to write in it away "
+                       "(chmod g-w %1) and start the program again.")
+            .arg(path, check.who);
+    }
+    return {};
+}
+
+QString file(const platform::FileCheck &check, const QString &path, bool polish)
+{
+    using Problem = platform::FileCheck::Problem;
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (check.problem) {
+    case Problem::None:
+        break;
+    case Problem::NotRegular:
+        return caption(polish,
+                       "Nie można uruchomić programu: %1 nie jest zwykłym plikiem (tę nazwę nosi folder, potok "
+                       "nazwany lub urządzenie). Usuń go lub zmień jego nazwę i uruchom program ponownie.",
+                       "The program cannot start: %1 is not a regular file (a folder, a named pipe or a device has "
+                       "its name). Remove it or give it another name, and start the program again.")
+            .arg(shown);
+    case Problem::ForeignLink:
+        return caption(polish,
+                       "Nie można uruchomić programu: %1 jest dowiązaniem symbolicznym utworzonym przez użytkownika "
+                       "%2, a nie przez Ciebie, a program nie zapisuje przez takie dowiązania. Usuń je i uruchom "
+                       "program ponownie.",
+                       "The program cannot start: %1 is a symbolic link made by the user %2, not by you, and the "
+                       "program does not write through such links. Remove it and start the program again.")
+            .arg(shown, check.who);
+    }
+    return {};
+}
+
+} // namespace app::startupText
