@@ -17,6 +17,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -510,10 +512,16 @@ private:
     Counts m_counts;
 };
 
+// The temporary file's name beside the target: the target's name, this
+// suffix and six characters that QTemporaryFile picks.
+const QString temporarySuffix = QStringLiteral(".import-");
+constexpr int temporaryRandom = 6;
+
 Writer::Writer(const QString &dbPath) : m_target(dbPath)
 {
     const QFileInfo target(dbPath);
-    m_file.setFileTemplate(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".import-XXXXXX")));
+    m_file.setFileTemplate(target.absoluteDir().filePath(target.fileName() + temporarySuffix
+                                                          + QString(temporaryRandom, QLatin1Char('X'))));
     if (!m_file.open())
         fail(Fault::WriteFailed, {}, m_file.errorString());
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -687,6 +695,25 @@ std::optional<QString> decodeText(const QByteArray &bytes)
     for (qsizetype i = 0; i < n / 2; ++i)
         out[i] = QChar(char16_t(u16(p + 2 * i)));
     return out;
+}
+
+int removeLeftovers(const QString &dbPath)
+{
+    const QFileInfo target(dbPath);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + temporarySuffix;
+    int removed = 0;
+    for (const QFileInfo &file : folder.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const QString random = file.fileName().mid(prefix.size());
+        const bool ours = random.size() == temporaryRandom
+                          && std::all_of(random.begin(), random.end(), [](QChar c) {
+                                 return c.isLetterOrNumber() && c.unicode() < 0x80;
+                             });
+        // A link of that name is not a file the import made.
+        if (ours && !file.isSymLink() && file.ownerId() == ::geteuid() && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 Result importFile(const QString &mdbPath, const QString &dbPath, const Progress &progress)

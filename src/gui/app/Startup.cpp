@@ -8,6 +8,7 @@
 #include "gui/calendar/Form1.h"
 #include "core/common/DateText.h"
 #include "gui/notes/Links.h"
+#include "core/notes/MdbImport.h"
 #include "core/notes/Queries.h"
 #include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
@@ -87,6 +88,8 @@ bool wexli::Form_Load()
         return false;
     }
 
+    // Only the holder of the lock may clear what a killed import left.
+    notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
     for (const QString &name : dataFiles) {
         const QString path = folder.filePath(name);
         const platform::FileCheck fileCheck = platform::checkDataFile(path);

@@ -1,6 +1,7 @@
-// A data folder that others can change, and data files that are not files
-// or that another user linked elsewhere: start-up refuses them with a message
-// that says what to change, and writes nothing.
+// A data folder that others can change, data files that are not files or
+// that another user linked elsewhere, and what a killed import left: start-up
+// refuses the first three with a message that says what to change, writes
+// nothing, and clears the last.
 #include "gui/app/wexli.h"
 #include "core/platform/Clock.h"
 #include "support/WindowSupport.h"
@@ -209,6 +210,25 @@ private slots:
                                                          "or give it another name, and start the program again.")
                                               .arg(QDir::toNativeSeparators(path))));
         QVERIFY(everything(data.path()) == before);
+    }
+
+    // An import killed while it wrote leaves its temporary database; the
+    // next start removes it and nothing else.
+    void killedImportsLeftoversAreRemoved()
+    {
+        DataFolder data;
+        const QStringList leftovers{QStringLiteral("wexli.db.import-Ab12Cd"), QStringLiteral("wexli.db.import-zzzzzz")};
+        const QStringList kept{QStringLiteral("wexli.db.import-notes.txt"), QStringLiteral("wexli.db.import-")};
+        for (const QString &name : leftovers + kept)
+            writeFile(data.file(name), QByteArray(5000, 'x'));
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFile::exists(data.file(name)), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(data.file(name)), qPrintable(name));
+        QCOMPARE(boxes.texts, QStringList());
     }
 };
 
