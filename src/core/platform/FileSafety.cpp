@@ -90,7 +90,9 @@ FileCheck checkDataFile(const QString &path)
         if (::stat(name.constData(), &st) != 0)
             return check;
     }
-    if (!S_ISREG(st.st_mode))
+    // A folder cannot hold anyone up: opening it fails at once, and each
+    // file's own error path says so.
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         check.problem = FileCheck::Problem::NotRegular;
     return check;
 }

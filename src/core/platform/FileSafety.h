@@ -26,12 +26,14 @@ FolderCheck checkPrivateFolder(const QString &path);
 // Whether a data file in a trusted folder may be opened: missing, a regular
 // file, or a symbolic link that this user made (the owner's choice) to one
 // or to a place where the file is still to be made. A link that another user
-// planted is never followed for writing, and nothing that is not a regular
-// file is opened (a named pipe would hold the program).
+// planted is never followed for writing, and a named pipe, a device or a
+// socket is never opened (a pipe would hold the program). A folder of that
+// name passes: opening it fails at once, and the file's own error path
+// reports it.
 struct FileCheck {
     enum class Problem {
         None,
-        NotRegular,  // a folder, a named pipe, a device, a socket
+        NotRegular,  // a named pipe, a device, a socket
         ForeignLink, // who: the link's owner
     };
     Problem problem = Problem::None;

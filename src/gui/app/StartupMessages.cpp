@@ -58,9 +58,9 @@ QString file(const platform::FileCheck &check, const QString &path, bool polish)
         break;
     case Problem::NotRegular:
         return caption(polish,
-                       "Nie można uruchomić programu: %1 nie jest zwykłym plikiem (tę nazwę nosi folder, potok "
-                       "nazwany lub urządzenie). Usuń go lub zmień jego nazwę i uruchom program ponownie.",
-                       "The program cannot start: %1 is not a regular file (a folder, a named pipe or a device has "
+                       "Nie można uruchomić programu: %1 nie jest zwykłym plikiem (tę nazwę nosi potok nazwany, "
+                       "urządzenie lub gniazdo). Usuń go lub zmień jego nazwę i uruchom program ponownie.",
+                       "The program cannot start: %1 is not a regular file (a named pipe, a device or a socket has "
                        "its name). Remove it or give it another name, and start the program again.")
             .arg(shown);
     case Problem::ForeignLink:

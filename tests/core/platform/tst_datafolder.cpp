@@ -155,7 +155,8 @@ private slots:
             QVERIFY(!check.detail.isEmpty());
     }
 
-    // Which data files may be opened: regular files and the owner's links.
+    // Which data files may be opened: regular files and the owner's links;
+    // never a named pipe.
     void dataFileIsOpenedOnlyWhenRegularOrOwnLink_data()
     {
         QTest::addColumn<QString>("kind");
@@ -163,7 +164,7 @@ private slots:
         QTest::newRow("missing") << "missing" << int(FileProblem::None);
         QTest::newRow("regular") << "regular" << int(FileProblem::None);
         QTest::newRow("named pipe") << "fifo" << int(FileProblem::NotRegular);
-        QTest::newRow("folder") << "folder" << int(FileProblem::NotRegular);
+        QTest::newRow("folder, which fails to open at once") << "folder" << int(FileProblem::None);
         QTest::newRow("own link to a file") << "link to regular" << int(FileProblem::None);
         QTest::newRow("own link to a file still to be made") << "link to missing" << int(FileProblem::None);
         QTest::newRow("own link to a named pipe") << "link to fifo" << int(FileProblem::NotRegular);

@@ -185,16 +185,25 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("pipe"); // else a folder
-        QTest::newRow("reminders file is a named pipe") << QStringLiteral("kal.dat") << true;
-        QTest::newRow("settings file is a named pipe") << QStringLiteral("wexli.dat") << true;
-        QTest::newRow("notes database is a named pipe") << QStringLiteral("wexli.db") << true;
-        QTest::newRow("Access file is a named pipe") << QStringLiteral("wexli.mdb") << true;
-        QTest::newRow("settings file is a folder") << QStringLiteral("wexli.dat") << false;
+        QTest::addColumn<QString>("message");
+        const QString notAFile = QStringLiteral("The program cannot start: %1 is not a regular file (a named pipe, "
+                                                "a device or a socket has its name). Remove it or give it another "
+                                                "name, and start the program again.");
+        QTest::newRow("reminders file is a named pipe") << QStringLiteral("kal.dat") << true << notAFile;
+        QTest::newRow("settings file is a named pipe") << QStringLiteral("wexli.dat") << true << notAFile;
+        QTest::newRow("notes database is a named pipe") << QStringLiteral("wexli.db") << true << notAFile;
+        QTest::newRow("Access file is a named pipe") << QStringLiteral("wexli.mdb") << true << notAFile;
+        QTest::newRow("notes database is a folder")
+            << QStringLiteral("wexli.db") << false
+            << QStringLiteral("The notes file %1 is not a regular file (a folder, a named pipe or a device has its "
+                              "name). It was left as it is; remove it or give it another name, and start the program "
+                              "again.");
     }
     void dataFileThatIsNoFileIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(bool, pipe);
+        QFETCH(QString, message);
         DataFolder data;
         const QString path = data.file(name);
         if (pipe)
@@ -205,10 +214,7 @@ private slots:
 
         MessageBoxRecorder boxes;
         QVERIFY(!startProgram());
-        QCOMPARE(boxes.texts, QStringList(QStringLiteral("The program cannot start: %1 is not a regular file (a "
-                                                         "folder, a named pipe or a device has its name). Remove it "
-                                                         "or give it another name, and start the program again.")
-                                              .arg(QDir::toNativeSeparators(path))));
+        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(path))));
         QVERIFY(everything(data.path()) == before);
     }
 
