@@ -77,14 +77,13 @@ bool wexli::Form_Load()
     }
 
     // 1. One instance per data folder (the default folder is per user).
-    m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
+    m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
-        // A second start ends quietly; a lock that cannot be written at all
-        // (full disk, read-only folder) would otherwise end it without a word.
-        if (!m_instance->heldElsewhere())
-            platform::MessageBox::show(nullptr, tr("The program cannot start: the file %1 cannot be written. Is the "
-                                                   "disk full, or the data folder read-only?")
-                                                    .arg(m_instance->path()));
+        // A second start ends quietly; a lock that no copy here can be
+        // holding, or one that cannot be made at all, says which file to
+        // look at.
+        if (m_instance->state() != platform::SingleInstance::State::RunningCopy)
+            platform::MessageBox::show(nullptr, app::startupText::lock(*m_instance, polish));
         return false;
     }
 

@@ -75,4 +75,40 @@ QString file(const platform::FileCheck &check, const QString &path, bool polish)
     return {};
 }
 
+QString lock(const platform::SingleInstance &lock, bool polish)
+{
+    using State = platform::SingleInstance::State;
+    const QString path = QDir::toNativeSeparators(lock.path());
+    switch (lock.state()) {
+    case State::Unknown:
+    case State::Held:
+    case State::RunningCopy:
+        break;
+    case State::OtherHost:
+        return caption(polish,
+                       "Nie można uruchomić programu: plik blokady %1 wskazuje, że z tego folderu danych korzysta "
+                       "kopia programu na komputerze %2. Jeśli już tam nie działa, usuń plik %1 i uruchom program "
+                       "ponownie.",
+                       "The program cannot start: the lock file %1 says that a copy of the program on the computer "
+                       "%2 uses this data folder. If it no longer runs there, remove the file %1 and start the "
+                       "program again.")
+            .arg(path, lock.otherHost());
+    case State::Unreadable:
+        return caption(polish,
+                       "Nie można uruchomić programu: nie można odczytać pliku blokady %1 (%2). Jeśli żadna kopia "
+                       "programu nie działa, usuń %1 i uruchom program ponownie.",
+                       "The program cannot start: the lock file %1 cannot be read (%2). If no copy of the program "
+                       "is running, remove %1 and start the program again.")
+            .arg(path, lock.detail());
+    case State::CannotWrite:
+        return caption(polish,
+                       "Nie można uruchomić programu: nie można zapisać pliku %1. Czy dysk jest pełny albo folder "
+                       "danych tylko do odczytu?",
+                       "The program cannot start: the file %1 cannot be written. Is the disk full, or the data "
+                       "folder read-only?")
+            .arg(path);
+    }
+    return {};
+}
+
 } // namespace app::startupText

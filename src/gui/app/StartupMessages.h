@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/FileSafety.h"
+#include "core/platform/SingleInstance.h"
 
 #include <QString>
 
@@ -10,5 +11,7 @@ namespace app::startupText {
 
 QString folder(const platform::FolderCheck &check, const QString &folder, bool polish);
 QString file(const platform::FileCheck &check, const QString &path, bool polish);
+// Why the lock could not be taken, when no running copy holds it.
+QString lock(const platform::SingleInstance &lock, bool polish);
 
 } // namespace app::startupText

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -197,6 +198,96 @@ private slots:
         QCOMPARE(int(check.problem), problem);
         if (check.problem == FileProblem::ForeignLink)
             QCOMPARE(check.who, QString::fromLocal8Bit(getpwuid(otherUser())->pw_name));
+    }
+
+    // A lock file that no live copy here holds is taken over; one that
+    // names another computer, or is no file, is left for the user.
+    void staleLockIsTakenOverOthersAreLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("state");
+        using State = platform::SingleInstance::State;
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("none") << "file" << QByteArray() << int(State::Held);
+        QTest::newRow("empty, as a power loss leaves it") << "empty" << QByteArray() << int(State::Held);
+        QTest::newRow("garbage") << "file" << QByteArray("\x89\x01garbage\n\n\xff") << int(State::Held);
+        QTest::newRow("a process that is gone")
+            << "file" << QByteArray("999999999\nwexli\n" + host + "\n") << int(State::Held);
+        QTest::newRow("a live process that does not hold it")
+            << "file" << QByteArray::number(qint64(getppid())) + "\nwexli\n" + host + "\n" << int(State::Held);
+        QTest::newRow("a process on another computer")
+            << "file" << QByteArray("4242\nwexli\nother-host.example\n") << int(State::OtherHost);
+        QTest::newRow("a folder of that name") << "folder" << QByteArray() << int(State::Unreadable);
+        QTest::newRow("a link of that name") << "link" << QByteArray() << int(State::Unreadable);
+        QTest::newRow("a file we may not open") << "no access" << QByteArray("1\nwexli\nx\n") << int(State::Unreadable);
+        QTest::newRow("held by a live copy") << "held" << QByteArray() << int(State::RunningCopy);
+    }
+    void staleLockIsTakenOverOthersAreLeft()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, state);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral("wexli.lock"));
+        pid_t child = -1;
+        if (kind == QLatin1String("file") && !bytes.isEmpty())
+            testsupport::writeFile(lock, bytes);
+        else if (kind == QLatin1String("empty"))
+            testsupport::writeFile(lock, {});
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(lock));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), lock));
+        else if (kind == QLatin1String("no access")) {
+            if (geteuid() == 0)
+                QSKIP("root opens every file");
+            testsupport::writeFile(lock, bytes);
+            QFile::setPermissions(lock, {});
+        } else if (kind == QLatin1String("held")) {
+            int ready[2];
+            QVERIFY(pipe(ready) == 0);
+            child = fork();
+            if (child == 0) {
+                platform::SingleInstance held(lock);
+                const char ok = held.acquire() ? '1' : '0';
+                (void)!write(ready[1], &ok, 1);
+                pause();
+                _exit(0);
+            }
+            char ok = 0;
+            QCOMPARE(read(ready[0], &ok, 1), ssize_t(1));
+            QCOMPARE(ok, '1');
+            close(ready[0]);
+            close(ready[1]);
+            bytes = testsupport::readFile(lock);
+        }
+        const bool file = QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink();
+
+        {
+            platform::SingleInstance instance(lock);
+            const bool held = instance.acquire();
+            QCOMPARE(int(instance.state()), state);
+            QCOMPARE(held, state == int(platform::SingleInstance::State::Held));
+            if (held) {
+                const QList<QByteArray> lines = testsupport::readFile(lock).split('\n');
+                QCOMPARE(lines.value(0), QByteArray::number(qint64(getpid())));
+                QCOMPARE(lines.value(2), QSysInfo::machineHostName().toUtf8());
+                QCOMPARE(QFile::permissions(lock) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+            } else if (file) {
+                QCOMPARE(testsupport::readFile(lock), bytes);
+            }
+            if (instance.state() == platform::SingleInstance::State::OtherHost)
+                QCOMPARE(instance.otherHost(), QStringLiteral("other-host.example"));
+            if (instance.state() == platform::SingleInstance::State::Unreadable)
+                QVERIFY(!instance.detail().isEmpty());
+        }
+        // A lock taken over is gone when its holder ends; the others stay.
+        QCOMPARE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink(), state != int(platform::SingleInstance::State::Held));
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
     }
 
     void secondHolderIsRefusedAndKilledOwnerReleases()
