@@ -1,6 +1,7 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/StartupImport.h"
 #include "gui/app/StartupLanguage.h"
+#include "gui/app/SecondStart.h"
 #include "gui/app/StartupMessages.h"
 #include "gui/app/wexli.h"
 
@@ -79,13 +80,20 @@ bool wexli::Form_Load()
     // 1. One instance per data folder (the default folder is per user).
     m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
-        // A second start ends quietly; a lock that no copy here can be
-        // holding, or one that cannot be made at all, says which file to
-        // look at.
+        // A second start hands over to the running copy, which shows its
+        // window, and ends; a lock that no copy here can be holding, or one
+        // that cannot be made at all, says which file to look at.
         if (m_instance->state() != platform::SingleInstance::State::RunningCopy)
             platform::MessageBox::show(nullptr, app::startupText::lock(*m_instance, polish));
+        else if (!app::SecondStart::handOver(m_dataFolder))
+            platform::MessageBox::show(nullptr, app::startupText::notAnswering(m_dataFolder, polish));
         return false;
     }
+    auto *secondStart = new app::SecondStart(this);
+    connect(secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
+    // Without its socket the program runs all the same; a second start then
+    // says that it runs.
+    secondStart->listen(m_dataFolder);
 
     // Only the holder of the lock may clear what a killed import left.
     notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
@@ -197,6 +205,7 @@ bool wexli::Form_Load()
     form1()->ladowanie_wydarzen();
     // 18.
     form1()->Timer2->start();
+    secondStart->setReady();
     return true;
 }
 

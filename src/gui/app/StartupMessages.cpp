@@ -111,4 +111,14 @@ QString lock(const platform::SingleInstance &lock, bool polish)
     return {};
 }
 
+QString notAnswering(const QString &folder, bool polish)
+{
+    return caption(polish,
+                   "Program już działa z folderem danych %1, ale nie odpowiada. Otwórz jego okno ikoną w zasobniku "
+                   "systemowym albo zakończ go i uruchom program ponownie.",
+                   "The program already runs with the data folder %1 but does not answer. Open its window from its "
+                   "icon in the tray, or end it and start the program again.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 } // namespace app::startupText

@@ -13,5 +13,7 @@ QString folder(const platform::FolderCheck &check, const QString &folder, bool p
 QString file(const platform::FileCheck &check, const QString &path, bool polish);
 // Why the lock could not be taken, when no running copy holds it.
 QString lock(const platform::SingleInstance &lock, bool polish);
+// A copy holds the lock but does not answer a second start.
+QString notAnswering(const QString &folder, bool polish);
 
 } // namespace app::startupText
