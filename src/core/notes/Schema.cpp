@@ -1,9 +1,11 @@
 #include "core/notes/Schema.h"
 
 #include "core/common/Captions.h"
+#include "core/platform/Backup.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -135,12 +137,18 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
             how = caption(polish, "jego stron nie da się odczytać w całości", "its pages cannot be read whole");
             break;
         }
-        return caption(polish,
-                       "Plik notatek %1 jest uszkodzony: %2. Pozostawiono go bez zmian. Umieść na jego miejscu "
-                       "nieuszkodzoną kopię i uruchom program ponownie.",
-                       "The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in its place and "
-                       "start the program again.")
-            .arg(path, how);
+        QString text = caption(polish,
+                               "Plik notatek %1 jest uszkodzony: %2. Pozostawiono go bez zmian. Umieść na jego "
+                               "miejscu nieuszkodzoną kopię i uruchom program ponownie.",
+                               "The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in its "
+                               "place and start the program again.")
+                           .arg(path, how);
+        const QString backups = platform::backup::folder(QFileInfo(file).absolutePath());
+        if (!QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+            text += caption(polish, " Kopie z ostatnich dni są w folderze %1.",
+                            " Copies from the last days are in the folder %1.")
+                        .arg(QDir::toNativeSeparators(backups));
+        return text;
     }
     case Problem::ReadOnly: {
         QString why;

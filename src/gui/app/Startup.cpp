@@ -1,4 +1,5 @@
 #include "gui/app/AutoStart.h"
+#include "gui/app/DailyBackup.h"
 #include "gui/app/StartupImport.h"
 #include "gui/app/StartupLanguage.h"
 #include "gui/app/SecondStart.h"
@@ -206,6 +207,8 @@ bool wexli::Form_Load()
     // 18.
     form1()->Timer2->start();
     secondStart->setReady();
+    // Once the window is up: the day's backup, if it has none yet.
+    (new app::DailyBackup(m_dataFolder, this))->start();
     return true;
 }
 
