@@ -246,6 +246,8 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
     } catch (const platform::DbError &e) {
         if (platform::isDamage(e.code()))
             throw NotesFileError::damaged(path, NotesFileError::Damage::Pages);
+        if (platform::isReadFailure(e.code()))
+            throw NotesFileError(Problem::CannotRead, path, e.message());
         throw;
     }
     registerSqlFunctions(db->handle());

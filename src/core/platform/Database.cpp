@@ -25,6 +25,11 @@ bool isDamage(int code)
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
 }
 
+bool isReadFailure(int code)
+{
+    return code == SQLITE_IOERR_READ;
+}
+
 void SqliteCloser::operator()(sqlite3 *db) const
 {
     sqlite3_close_v2(db);

@@ -29,6 +29,8 @@ private:
 // Whether an SQLite result code means that the file's pages do not make a
 // sound database (as opposed to a lock, a full disk or a misuse).
 bool isDamage(int code);
+// Whether it means that the system could not read the file (a failing disk).
+bool isReadFailure(int code);
 
 // What a file's first bytes say about it as an SQLite database, read without
 // SQLite itself: opening a file through the engine may write into it (roll

@@ -8,6 +8,7 @@
 
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
+#include "core/common/Captions.h"
 #include "core/common/DateText.h"
 #include "gui/notes/Links.h"
 #include "core/notes/MdbImport.h"
@@ -147,6 +148,9 @@ bool wexli::Form_Load()
         if (platform::isDamage(code))
             platform::MessageBox::show(
                 nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));
+        else if (platform::isReadFailure(code))
+            platform::MessageBox::show(
+                nullptr, NotesFileError(NotesFileError::Problem::CannotRead, databasePath(), e.message()).text(polish));
         else
             platform::MessageBox::show(nullptr, e.message());
         return false;
@@ -165,7 +169,9 @@ bool wexli::Form_Load()
     // 11. The settings file.
     bool existed = false;
     if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
-        platform::MessageBox::show(nullptr, tr("The settings file %1 cannot be opened.").arg(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::caption(polish, "Nie można otworzyć pliku ustawień %1.",
+                                                            "The settings file %1 cannot be opened.")
+                                                .arg(Module1::settingsFilePath));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.

@@ -163,6 +163,12 @@ private slots:
             << badPages << QByteArray() << settingsIn(1)
             << damagedPolish.arg(QStringLiteral("%1"), QStringLiteral("jego stron nie da się odczytać w całości"));
 
+        QByteArray badCatalogue = good;
+        badCatalogue.replace(100, page - 100, QByteArray(page - 100, char(0xff))); // the header stays sound
+        QTest::newRow("a catalogue that cannot be read")
+            << badCatalogue << QByteArray() << QByteArray()
+            << damagedEnglish.arg(QStringLiteral("%1"), QStringLiteral("its pages cannot be read whole"));
+
         const Files empty = foreignDatabase(0x4d4f4e59, false, false);
         QTest::newRow("another program's empty database") << empty.db << QByteArray() << QByteArray() << foreignEnglish;
         const Files full = foreignDatabase(0x4d4f4e59, true, false);
