@@ -17,8 +17,6 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -709,8 +707,10 @@ int removeLeftovers(const QString &dbPath)
                           && std::all_of(random.begin(), random.end(), [](QChar c) {
                                  return c.isLetterOrNumber() && c.unicode() < 0x80;
                              });
-        // A link of that name is not a file the import made.
-        if (ours && !file.isSymLink() && file.ownerId() == ::geteuid() && QFile::remove(file.filePath()))
+        // A link of that name is not a file the import made, nor one that
+        // is not the folder owner's.
+        if (ours && !file.isSymLink() && file.ownerId() == QFileInfo(folder.path()).ownerId()
+            && QFile::remove(file.filePath()))
             ++removed;
     }
     return removed;

@@ -9,12 +9,6 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 namespace notes {
 
 namespace {
@@ -39,21 +33,6 @@ create index lista2_identyfikatorlisty1 on lista2 (identyfikatorlisty1, identyfi
 create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2, identyfikator, nazwa3);
 )sql";
 
-// Why the engine could open a file for reading only.
-NotesFileError::WriteBlock writeBlock(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct statvfs fs = {};
-    if (::statvfs(name.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
-        return NotesFileError::WriteBlock::ReadOnlyFileSystem;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    int flags = 0;
-    const bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL);
-    if (fd >= 0)
-        ::close(fd);
-    return immutable ? NotesFileError::WriteBlock::Immutable : NotesFileError::WriteBlock::Permissions;
-}
-
 } // namespace
 
 NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &detail, int reason)
@@ -72,7 +51,7 @@ NotesFileError NotesFileError::damaged(const QString &path, Damage damage)
     return NotesFileError(Problem::Damaged, path, {}, int(damage));
 }
 
-NotesFileError NotesFileError::readOnly(const QString &path, WriteBlock why)
+NotesFileError NotesFileError::readOnly(const QString &path, platform::WriteBlock why)
 {
     return NotesFileError(Problem::ReadOnly, path, {}, int(why));
 }
@@ -152,16 +131,16 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
     }
     case Problem::ReadOnly: {
         QString why;
-        switch (WriteBlock(reason)) {
-        case WriteBlock::Permissions:
+        switch (platform::WriteBlock(reason)) {
+        case platform::WriteBlock::Permissions:
             why = caption(polish, "plik jest tylko do odczytu (zezwól na zapis: chmod u+w)",
                           "the file is read-only (allow writing: chmod u+w)");
             break;
-        case WriteBlock::Immutable:
+        case platform::WriteBlock::Immutable:
             why = caption(polish, "plik jest oznaczony jako niezmienny (zdejmij oznaczenie: chattr -i)",
                           "the file is marked immutable (take the mark off: chattr -i)");
             break;
-        case WriteBlock::ReadOnlyFileSystem:
+        case platform::WriteBlock::ReadOnlyFileSystem:
             why = caption(polish, "plik leży w systemie plików zamontowanym tylko do odczytu",
                           "the file lies on a file system mounted read-only");
             break;
@@ -230,7 +209,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
 
     auto db = platform::Database::open(path, false);
     if (db->readOnly())
-        throw NotesFileError::readOnly(path, writeBlock(path));
+        throw NotesFileError::readOnly(path, platform::writeBlock(path));
     try {
         const qlonglong tables = db->scalar(QStringLiteral(
             "select count(*) from sqlite_master where type = 'table' and name in ('lista1', 'lista2', 'lista3')")).toLongLong();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/Database.h"
+#include "core/platform/FileSafety.h"
 
 #include <QString>
 
@@ -26,14 +27,13 @@ public:
         NotANotebook, // an SQLite database without the outline's tables
         Foreign,      // stamped by another program, or in a mode ours never uses
         Damaged,      // damage says how
-        ReadOnly,     // detail: why it cannot be written
+        ReadOnly,     // why: a platform::WriteBlock
     };
     enum class Damage { Header, CutShort, Pages };
-    enum class WriteBlock { Permissions, Immutable, ReadOnlyFileSystem };
 
     NotesFileError(Problem problem, const QString &path, const QString &detail = {});
     static NotesFileError damaged(const QString &path, Damage damage);
-    static NotesFileError readOnly(const QString &path, WriteBlock why);
+    static NotesFileError readOnly(const QString &path, platform::WriteBlock why);
 
     Problem problem() const { return m_problem; }
     QString path() const { return m_path; }
@@ -45,7 +45,7 @@ private:
     Problem m_problem;
     QString m_path;
     QString m_detail;
-    int m_reason = 0; // the Damage or WriteBlock
+    int m_reason = 0; // the Damage or platform::WriteBlock
 };
 
 // Creates the three outline tables and their parent-key indexes on an empty

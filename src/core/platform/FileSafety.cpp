@@ -2,9 +2,13 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +99,20 @@ FileCheck checkDataFile(const QString &path)
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         check.problem = FileCheck::Problem::NotRegular;
     return check;
+}
+
+WriteBlock writeBlock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct statvfs fs = {};
+    if (::statvfs(name.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
+        return WriteBlock::ReadOnlyFileSystem;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int flags = 0;
+    const bool immutable = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL);
+    if (fd >= 0)
+        ::close(fd);
+    return immutable ? WriteBlock::Immutable : WriteBlock::Permissions;
 }
 
 } // namespace platform

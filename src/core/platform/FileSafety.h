@@ -41,4 +41,13 @@ struct FileCheck {
 };
 FileCheck checkDataFile(const QString &path);
 
+// Why a file that exists cannot be written, for a file the engine could
+// open for reading only.
+enum class WriteBlock {
+    Permissions,        // its mode
+    Immutable,          // marked so (chattr +i)
+    ReadOnlyFileSystem, // mounted read-only
+};
+WriteBlock writeBlock(const QString &path);
+
 } // namespace platform

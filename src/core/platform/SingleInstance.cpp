@@ -169,7 +169,8 @@ SingleInstance::State SingleInstance::tryOnce()
     }
     // No live copy here holds it: ours now, whatever it said.
     const QByteArray mine = contents();
-    if ((!created && ::fchmod(fd, 0600) != 0) || ::ftruncate(fd, 0) != 0 || ::pwrite(fd, mine.constData(), size_t(mine.size()), 0) != mine.size()) {
+    if ((!created && ::fchmod(fd, 0600) != 0) || ::ftruncate(fd, 0) != 0
+        || ::pwrite(fd, mine.constData(), size_t(mine.size()), 0) != mine.size()) {
         m_detail = systemText(errno);
         return giveUp(State::CannotWrite);
     }
