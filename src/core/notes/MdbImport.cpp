@@ -2,10 +2,12 @@
 
 #include "core/notes/Schema.h"
 #include "core/platform/Database.h"
+#include "core/platform/Publish.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -15,13 +17,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -438,6 +435,10 @@ QByteArray Reader::longValue(const Table &t, const MdbColumn *col, qint64 key)
     }
     if (kind != memoOnePiece && kind != 0)
         notWhole(t, col, key, QStringLiteral("unknown kind"));
+    // Every byte of a value lies on a page of the file; a larger length is
+    // damage, and reading towards it would only repeat pieces.
+    if (length > m_pages * m_pageSize)
+        notWhole(t, col, key, QStringLiteral("declared length %1 exceeds the file").arg(length));
 
     // One piece of a long value: a row on a long-value page. The library
     // reads it into its second page buffer, so the row's own page stays.
@@ -468,9 +469,15 @@ QByteArray Reader::longValue(const Table &t, const MdbColumn *col, qint64 key)
     value.reserve(qsizetype(qMin(length, m_pages * m_pageSize)));
     quint32 next = u32(header + 4);
     int pieces = 0;
+    // A chain that comes back to a piece it has read would repeat that
+    // piece's text up to the declared length.
+    QSet<quint32> visited;
     while (value.size() < length) {
         if (!next)
             notWhole(t, col, key, QStringLiteral("ends after %1 of %2 bytes").arg(value.size()).arg(length));
+        if (visited.contains(next))
+            notWhole(t, col, key, QStringLiteral("page %1 row %2 comes twice in the chain").arg(next >> 8).arg(next & 0xff));
+        visited.insert(next);
         const QByteArrayView p = piece(next);
         if (p.size() <= 4)
             notWhole(t, col, key, QStringLiteral("empty piece"));
@@ -503,10 +510,16 @@ private:
     Counts m_counts;
 };
 
+// The temporary file's name beside the target: the target's name, this
+// suffix and six characters that QTemporaryFile picks.
+const QString temporarySuffix = QStringLiteral(".import-");
+constexpr int temporaryRandom = 6;
+
 Writer::Writer(const QString &dbPath) : m_target(dbPath)
 {
     const QFileInfo target(dbPath);
-    m_file.setFileTemplate(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".import-XXXXXX")));
+    m_file.setFileTemplate(target.absoluteDir().filePath(target.fileName() + temporarySuffix
+                                                          + QString(temporaryRandom, QLatin1Char('X'))));
     if (!m_file.open())
         fail(Fault::WriteFailed, {}, m_file.errorString());
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -640,37 +653,12 @@ void Writer::publish()
         sqlFailed();
     m_db = nullptr;
 
-    const QByteArray from = QFile::encodeName(m_file.fileName());
-    const QByteArray to = QFile::encodeName(m_target);
-    bool moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
-    int error = moved ? 0 : errno;
-    if (!moved && error != EEXIST) {
-        // A file system without RENAME_NOREPLACE: a hard link refuses an
-        // existing target just the same; the last resort is a plain rename
-        // after a look.
-        if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            moved = true;
-        } else if (errno == EEXIST || QFileInfo::exists(m_target)) {
-            error = EEXIST;
-        } else if (::rename(from.constData(), to.constData()) == 0) {
-            moved = true;
-        } else {
-            error = errno;
-        }
-    }
-    if (!moved) {
-        if (error == EEXIST)
-            fail(Fault::TargetExists);
-        fail(Fault::WriteFailed, {}, QString::fromLocal8Bit(std::strerror(error)));
-    }
+    const platform::Publication p = platform::publishNew(m_file.fileName(), m_target);
+    if (p.outcome == platform::Publication::Outcome::TargetExists)
+        fail(Fault::TargetExists);
+    if (p.outcome != platform::Publication::Outcome::Published)
+        fail(Fault::WriteFailed, {}, p.error);
     m_file.setAutoRemove(false);
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 } // namespace
@@ -705,6 +693,27 @@ std::optional<QString> decodeText(const QByteArray &bytes)
     for (qsizetype i = 0; i < n / 2; ++i)
         out[i] = QChar(char16_t(u16(p + 2 * i)));
     return out;
+}
+
+int removeLeftovers(const QString &dbPath)
+{
+    const QFileInfo target(dbPath);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + temporarySuffix;
+    int removed = 0;
+    for (const QFileInfo &file : folder.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const QString random = file.fileName().mid(prefix.size());
+        const bool ours = random.size() == temporaryRandom
+                          && std::all_of(random.begin(), random.end(), [](QChar c) {
+                                 return c.isLetterOrNumber() && c.unicode() < 0x80;
+                             });
+        // A link of that name is not a file the import made, nor one that
+        // is not the folder owner's.
+        if (ours && !file.isSymLink() && file.ownerId() == QFileInfo(folder.path()).ownerId()
+            && QFile::remove(file.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 Result importFile(const QString &mdbPath, const QString &dbPath, const Progress &progress)

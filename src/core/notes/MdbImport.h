@@ -66,6 +66,11 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // above every parent key that a child names.
 Result importFile(const QString &mdbPath, const QString &dbPath, const Progress &progress = {});
 
+// Removes what an import that was killed left beside dbPath: its temporary
+// notes databases. Only the holder of the data folder's lock may call it,
+// since a running import owns such a file. Returns how many were removed.
+int removeLeftovers(const QString &dbPath);
+
 // Decodes a Jet 4 text value: UTF-16LE, or the "compressed" form that starts
 // with FF FE and switches between one byte (Latin-1) and two bytes per
 // character at each zero byte. Empty when the bytes are not a whole text.

@@ -1,6 +1,9 @@
 #include "core/notes/Schema.h"
 
-#include <QCoreApplication>
+#include "core/common/Captions.h"
+#include "core/platform/Backup.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,12 +33,128 @@ create index lista2_identyfikatorlisty1 on lista2 (identyfikatorlisty1, identyfi
 create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2, identyfikator, nazwa3);
 )sql";
 
-QString tr(const char *text)
+} // namespace
+
+NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &detail, int reason)
+    : platform::DbError(describe(problem, path, detail, reason, false)), m_problem(problem), m_path(path),
+      m_detail(detail), m_reason(reason)
 {
-    return QCoreApplication::translate("notes", text);
 }
 
-} // namespace
+NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &detail)
+    : NotesFileError(problem, path, detail, 0)
+{
+}
+
+NotesFileError NotesFileError::damaged(const QString &path, Damage damage)
+{
+    return NotesFileError(Problem::Damaged, path, {}, int(damage));
+}
+
+NotesFileError NotesFileError::readOnly(const QString &path, platform::WriteBlock why)
+{
+    return NotesFileError(Problem::ReadOnly, path, {}, int(why));
+}
+
+QString NotesFileError::text(bool polish) const
+{
+    return describe(m_problem, m_path, m_detail, m_reason, polish);
+}
+
+QString NotesFileError::describe(Problem problem, const QString &file, const QString &detail, int reason, bool polish)
+{
+    using common::caption;
+    const QString path = QDir::toNativeSeparators(file);
+    switch (problem) {
+    case Problem::CannotRead:
+        return caption(polish, "Nie można odczytać pliku notatek %1: %2", "The notes file %1 cannot be read: %2")
+            .arg(path, detail);
+    case Problem::CannotCreate:
+        return caption(polish, "Nie można utworzyć pliku notatek %1: %2", "The notes file %1 cannot be created: %2")
+            .arg(path, detail);
+    case Problem::NotRegular:
+        return caption(polish,
+                       "Plik notatek %1 nie jest zwykłym plikiem (tę nazwę nosi folder, potok nazwany lub "
+                       "urządzenie). Pozostawiono go bez zmian; usuń go lub zmień jego nazwę i uruchom program "
+                       "ponownie.",
+                       "The notes file %1 is not a regular file (a folder, a named pipe or a device has its name). "
+                       "It was left as it is; remove it or give it another name, and start the program again.")
+            .arg(path);
+    case Problem::NotADatabase:
+        return caption(polish,
+                       "Plik %1 nie jest bazą notatek. Pozostawiono go bez zmian; aby zacząć z pustym notatnikiem, "
+                       "przenieś go w inne miejsce.",
+                       "The file %1 is not a notes database. It was left as it is; move it away to start with an "
+                       "empty notebook.")
+            .arg(path);
+    case Problem::NotANotebook:
+        return caption(polish,
+                       "Baza danych %1 nie zawiera notatnika. Pozostawiono ją bez zmian; aby zacząć z pustym "
+                       "notatnikiem, przenieś ją w inne miejsce.",
+                       "The database %1 does not hold a notebook. It was left as it is; move it away to start with "
+                       "an empty notebook.")
+            .arg(path);
+    case Problem::Foreign:
+        return caption(polish,
+                       "Baza danych %1 należy do innego programu. Pozostawiono ją bez zmian; aby zacząć z pustym "
+                       "notatnikiem, przenieś ją w inne miejsce.",
+                       "The database %1 belongs to another program. It was left as it is; move it away to start "
+                       "with an empty notebook.")
+            .arg(path);
+    case Problem::Damaged: {
+        QString how;
+        switch (Damage(reason)) {
+        case Damage::Header:
+            how = caption(polish, "jego nagłówek nie jest nagłówkiem poprawnej bazy danych",
+                          "its header is not that of a sound database");
+            break;
+        case Damage::CutShort:
+            how = caption(polish, "jest krótszy, niż wynika z jego zawartości; wygląda na niepełną kopię",
+                          "it is shorter than its own contents say; it looks like an incomplete copy");
+            break;
+        case Damage::Pages:
+            how = caption(polish, "jego stron nie da się odczytać w całości", "its pages cannot be read whole");
+            break;
+        }
+        QString text = caption(polish,
+                               "Plik notatek %1 jest uszkodzony: %2. Pozostawiono go bez zmian. Umieść na jego "
+                               "miejscu nieuszkodzoną kopię i uruchom program ponownie.",
+                               "The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in its "
+                               "place and start the program again.")
+                           .arg(path, how);
+        const QString backups = platform::backup::folder(QFileInfo(file).absolutePath());
+        if (!QDir(backups).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+            text += caption(polish, " Kopie z ostatnich dni są w folderze %1.",
+                            " Copies from the last days are in the folder %1.")
+                        .arg(QDir::toNativeSeparators(backups));
+        return text;
+    }
+    case Problem::ReadOnly: {
+        QString why;
+        switch (platform::WriteBlock(reason)) {
+        case platform::WriteBlock::Permissions:
+            why = caption(polish, "plik jest tylko do odczytu (zezwól na zapis: chmod u+w)",
+                          "the file is read-only (allow writing: chmod u+w)");
+            break;
+        case platform::WriteBlock::Immutable:
+            why = caption(polish, "plik jest oznaczony jako niezmienny (zdejmij oznaczenie: chattr -i)",
+                          "the file is marked immutable (take the mark off: chattr -i)");
+            break;
+        case platform::WriteBlock::ReadOnlyFileSystem:
+            why = caption(polish, "plik leży w systemie plików zamontowanym tylko do odczytu",
+                          "the file lies on a file system mounted read-only");
+            break;
+        }
+        return caption(polish,
+                       "Nie można zapisywać w pliku notatek %1: %2. Program zostanie zamknięty, aby nic z tego, "
+                       "co napiszesz, nie przepadło. Uruchom go ponownie, gdy zapis będzie możliwy.",
+                       "The notes file %1 cannot be written: %2. The program closes now, so that nothing you write "
+                       "gets lost. Start it again once the file can be written.")
+            .arg(path, why);
+    }
+    }
+    return {};
+}
 
 void createSchema(sqlite3 *db)
 {
@@ -54,34 +173,61 @@ void createSchema(sqlite3 *db)
 
 std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
 {
-    const QFileInfo info(path);
-    const bool fresh = !info.exists() || info.size() == 0;
-    if (!fresh) {
+    using Kind = platform::SqliteFileFacts::Kind;
+    using Problem = NotesFileError::Problem;
+    const platform::SqliteFileFacts facts = platform::inspectSqliteFile(path);
+    switch (facts.kind) {
+    case Kind::Missing: {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw NotesFileError(tr("The notes file %1 cannot be read: %2").arg(path, file.errorString()));
-        if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            throw NotesFileError(tr("The file %1 is not a notes database. It was left as it is; move it away "
-                                    "to start with an empty notebook.")
-                                     .arg(path));
-    } else if (!info.exists()) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw NotesFileError(tr("The notes file %1 cannot be created: %2").arg(path, file.errorString()));
+        // Appending never cuts a file that appeared meanwhile; a link made by
+        // the folder's owner is followed.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw NotesFileError(Problem::CannotCreate, path, file.errorString());
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        break;
+    }
+    case Kind::NotRegular:
+        throw NotesFileError(Problem::NotRegular, path);
+    case Kind::Unreadable:
+        throw NotesFileError(Problem::CannotRead, path, facts.detail);
+    case Kind::NotSqlite:
+        throw NotesFileError(Problem::NotADatabase, path);
+    case Kind::Damaged:
+        throw NotesFileError::damaged(path, facts.damage == platform::SqliteFileFacts::Damage::Header
+                                                ? NotesFileError::Damage::Header
+                                                : NotesFileError::Damage::CutShort);
+    case Kind::Sound:
+        // Ours never uses a write-ahead log; opening another program's
+        // database in that mode would fold its log into it.
+        if ((facts.applicationId != 0 && facts.applicationId != quint32(applicationId))
+            || (facts.writeAheadLog && facts.applicationId == 0))
+            throw NotesFileError(Problem::Foreign, path);
+        break;
+    case Kind::Empty:
+        break;
     }
 
     auto db = platform::Database::open(path, false);
-    const qlonglong tables = db->scalar(QStringLiteral(
-        "select count(*) from sqlite_master where type = 'table' and name in ('lista1', 'lista2', 'lista3')")).toLongLong();
-    const qlonglong objects = db->scalar(QStringLiteral(
-        "select count(*) from sqlite_master where name not like 'sqlite_%'")).toLongLong();
-    if (tables == 0 && objects == 0) {
-        createSchema(db->handle());
-    } else if (tables != 3) {
-        throw NotesFileError(tr("The database %1 does not hold a notebook. It was left as it is; move it away "
-                                "to start with an empty notebook.")
-                                 .arg(path));
+    if (db->readOnly())
+        throw NotesFileError::readOnly(path, platform::writeBlock(path));
+    try {
+        const qlonglong tables = db->scalar(QStringLiteral(
+            "select count(*) from sqlite_master where type = 'table' and name in ('lista1', 'lista2', 'lista3')")).toLongLong();
+        const qlonglong objects = db->scalar(QStringLiteral(
+            "select count(*) from sqlite_master where name not like 'sqlite_%'")).toLongLong();
+        if (tables == 0 && objects == 0) {
+            createSchema(db->handle());
+        } else if (tables != 3) {
+            throw NotesFileError(Problem::NotANotebook, path);
+        }
+    } catch (const NotesFileError &) {
+        throw;
+    } catch (const platform::DbError &e) {
+        if (platform::isDamage(e.code()))
+            throw NotesFileError::damaged(path, NotesFileError::Damage::Pages);
+        if (platform::isReadFailure(e.code()))
+            throw NotesFileError(Problem::CannotRead, path, e.message());
+        throw;
     }
     registerSqlFunctions(db->handle());
     return db;

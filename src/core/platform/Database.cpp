@@ -1,12 +1,33 @@
 #include "core/platform/Database.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
-DbError::DbError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+DbError::DbError(const QString &message, int code)
+    : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
 {
+}
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
+}
+
+bool isReadFailure(int code)
+{
+    return code == SQLITE_IOERR_READ;
 }
 
 void SqliteCloser::operator()(sqlite3 *db) const
@@ -31,7 +52,7 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
         const QString text = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
-        throw DbError(text);
+        throw DbError(text, raw ? sqlite3_extended_errcode(raw) : rc);
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
@@ -43,12 +64,22 @@ QString Database::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_db.get()));
 }
 
+int Database::lastErrorCode() const
+{
+    return sqlite3_extended_errcode(m_db.get());
+}
+
+bool Database::readOnly() const
+{
+    return sqlite3_db_readonly(m_db.get(), "main") == 1;
+}
+
 Statement Database::prepare(const QString &sql) const
 {
     sqlite3_stmt *raw = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK)
-        throw DbError(lastError());
+        throw DbError(lastError(), lastErrorCode());
     if (!raw)
         throw DbError(QStringLiteral("empty statement"));
     return Statement(raw);
@@ -86,7 +117,7 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &params)
         }
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))));
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), rc);
     }
 }
 
@@ -117,7 +148,7 @@ void Database::exec(const QString &sql, const QVariantList &params) const
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throw DbError(lastError());
+        throw DbError(lastError(), lastErrorCode());
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
@@ -128,7 +159,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) const
     if (rc == SQLITE_ROW)
         return columnValue(stmt.get(), 0);
     if (rc != SQLITE_DONE)
-        throw DbError(lastError());
+        throw DbError(lastError(), lastErrorCode());
     return {};
 }
 
@@ -144,6 +175,110 @@ Transaction::~Transaction()
         return;
     if (sqlite3_exec(m_db->handle(), "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(m_db->handle(), "rollback", nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+quint32 be32(const unsigned char *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+// A journal or log that SQLite would play back into the file when it opens it.
+bool recoveryPending(const QString &path, bool writeAheadLog)
+{
+    QFile journal(path + (writeAheadLog ? QStringLiteral("-wal") : QStringLiteral("-journal")));
+    if (!journal.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    if (writeAheadLog)
+        return journal.size() > 0;
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return journal.read(magic.size()) == magic;
+}
+
+} // namespace
+
+SqliteFileFacts inspectSqliteFile(const QString &path)
+{
+    SqliteFileFacts facts;
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a named pipe in the file's place cannot hold the
+    // caller; the type is checked before any byte is read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        // A link to a missing file counts as missing: the file is made
+        // where the link points.
+        if (error == ENOENT) {
+            facts.kind = SqliteFileFacts::Kind::Missing;
+        } else {
+            facts.kind = SqliteFileFacts::Kind::Unreadable;
+            facts.detail = QString::fromLocal8Bit(std::strerror(error));
+        }
+        return facts;
+    }
+    struct stat st = {};
+    unsigned char header[100];
+    ssize_t got = 0;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular)
+        got = ::pread(fd, header, sizeof header, 0);
+    const int readError = errno;
+    ::close(fd);
+    if (!regular) {
+        facts.kind = SqliteFileFacts::Kind::NotRegular;
+        return facts;
+    }
+    if (got < 0) {
+        facts.kind = SqliteFileFacts::Kind::Unreadable;
+        facts.detail = QString::fromLocal8Bit(std::strerror(readError));
+        return facts;
+    }
+    const qint64 size = st.st_size;
+    if (size == 0) {
+        facts.kind = SqliteFileFacts::Kind::Empty;
+        return facts;
+    }
+
+    static const char magic[] = "SQLite format 3";
+    const size_t compared = std::min<size_t>(size_t(got), sizeof magic);
+    if (std::memcmp(header, magic, compared) != 0) {
+        facts.kind = SqliteFileFacts::Kind::NotSqlite;
+        return facts;
+    }
+    facts.kind = SqliteFileFacts::Kind::Damaged;
+    if (got < qint64(sizeof header)) {
+        facts.damage = SqliteFileFacts::Damage::CutShort;
+        return facts;
+    }
+
+    // The header's fields as the file format defines them.
+    const quint32 storedPageSize = quint32(header[16]) << 8 | header[17];
+    const qint64 pageSize = storedPageSize == 1 ? 65536 : storedPageSize;
+    const bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    const bool versionsValid = header[18] >= 1 && header[18] <= 2 && header[19] >= 1 && header[19] <= 2;
+    const bool fractionsValid = header[21] == 64 && header[22] == 32 && header[23] == 32;
+    if (!pageSizeValid || !versionsValid || !fractionsValid || pageSize - header[20] < 480) {
+        facts.damage = SqliteFileFacts::Damage::Header;
+        return facts;
+    }
+    facts.applicationId = be32(header + 68);
+    facts.writeAheadLog = header[18] == 2 && header[19] == 2;
+    facts.recoveryPending = recoveryPending(path, facts.writeAheadLog);
+
+    // A playback may change the length; until then it says nothing.
+    if (!facts.recoveryPending) {
+        // The page count in the header is kept by every writer since 2010
+        // and is valid when the two change counters agree.
+        const quint32 pages = be32(header + 28);
+        const bool pagesValid = pages > 0 && be32(header + 24) == be32(header + 92);
+        if (size < pageSize || (pagesValid ? size < qint64(pages) * pageSize : size % pageSize != 0)) {
+            facts.damage = SqliteFileFacts::Damage::CutShort;
+            return facts;
+        }
+    }
+    facts.kind = SqliteFileFacts::Kind::Sound;
+    return facts;
 }
 
 } // namespace platform

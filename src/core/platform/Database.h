@@ -14,14 +14,46 @@ namespace platform {
 
 // The one error type of the database layer; what() and message() carry the
 // engine's own text (or the cursor's, for cursor misuse such as no current row).
+// code() is SQLite's extended result code where the engine failed, else 0.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    explicit DbError(const QString &message, int code = 0);
     QString message() const { return m_message; }
+    int code() const { return m_code; }
 
 private:
     QString m_message;
+    int m_code = 0;
 };
+
+// Whether an SQLite result code means that the file's pages do not make a
+// sound database (as opposed to a lock, a full disk or a misuse).
+bool isDamage(int code);
+// Whether it means that the system could not read the file (a failing disk).
+bool isReadFailure(int code);
+
+// What a file's first bytes say about it as an SQLite database, read without
+// SQLite itself: opening a file through the engine may write into it (roll
+// back a journal, checkpoint a write-ahead log).
+struct SqliteFileFacts {
+    enum class Kind {
+        Missing,
+        NotRegular, // a folder, a named pipe, a device
+        Unreadable, // detail holds the system's text
+        Empty,
+        NotSqlite,
+        Damaged, // damage says how
+        Sound,
+    };
+    enum class Damage { None, Header, CutShort };
+    Kind kind = Kind::Missing;
+    Damage damage = Damage::None;
+    QString detail;
+    quint32 applicationId = 0;
+    bool writeAheadLog = false;   // the header asks for WAL mode
+    bool recoveryPending = false; // a journal or log beside it will be played back
+};
+SqliteFileFacts inspectSqliteFile(const QString &path);
 
 struct SqliteCloser {
     void operator()(sqlite3 *db) const;
@@ -49,6 +81,10 @@ public:
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
     QString lastError() const;
+    int lastErrorCode() const;
+    // True when the engine could open the file for reading only (file
+    // permissions, an immutable file, a read-only file system).
+    bool readOnly() const;
 
     static void bind(sqlite3_stmt *stmt, const QVariantList &params);
     static QVariant columnValue(sqlite3_stmt *stmt, int column);

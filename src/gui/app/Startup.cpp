@@ -1,15 +1,22 @@
 #include "gui/app/AutoStart.h"
+#include "gui/app/DailyBackup.h"
 #include "gui/app/StartupImport.h"
+#include "gui/app/StartupLanguage.h"
+#include "gui/app/SecondStart.h"
+#include "gui/app/StartupMessages.h"
 #include "gui/app/wexli.h"
 
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
+#include "core/common/Captions.h"
 #include "core/common/DateText.h"
 #include "gui/notes/Links.h"
+#include "core/notes/MdbImport.h"
 #include "core/notes/Queries.h"
 #include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
 #include "core/platform/DataDir.h"
+#include "core/platform/FileSafety.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/Screens.h"
@@ -61,17 +68,45 @@ void wexli::fillMainList()
 bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
+    const QDir folder(m_dataFolder);
+    // Until the settings are read, start-up speaks the language the settings
+    // file holds; with no settings file to ask, its messages are in English.
+    const bool polish = app::storedPolish(folder.filePath(QStringLiteral("wexli.dat"))).value_or(false);
+
+    // Nothing is written into a folder that others can change.
+    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
+    if (folderCheck.problem != platform::FolderCheck::Problem::None) {
+        platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+        return false;
+    }
 
     // 1. One instance per data folder (the default folder is per user).
-    m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
+    m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
-        // A second start ends quietly; a lock that cannot be written at all
-        // (full disk, read-only folder) would otherwise end it without a word.
-        if (!m_instance->heldElsewhere())
-            platform::MessageBox::show(nullptr, tr("The program cannot start: the file %1 cannot be written. Is the "
-                                                   "disk full, or the data folder read-only?")
-                                                    .arg(m_instance->path()));
+        // A second start hands over to the running copy, which shows its
+        // window, and ends; a lock that no copy here can be holding, or one
+        // that cannot be made at all, says which file to look at.
+        if (m_instance->state() != platform::SingleInstance::State::RunningCopy)
+            platform::MessageBox::show(nullptr, app::startupText::lock(*m_instance, polish));
+        else if (!app::SecondStart::handOver(m_dataFolder))
+            platform::MessageBox::show(nullptr, app::startupText::notAnswering(m_dataFolder, polish));
         return false;
+    }
+    auto *secondStart = new app::SecondStart(this);
+    connect(secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
+    // Without its socket the program runs all the same; a second start then
+    // says that it runs.
+    secondStart->listen(m_dataFolder);
+
+    // Only the holder of the lock may clear what a killed import left.
+    notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
+    for (const QString &name : dataFiles) {
+        const QString path = folder.filePath(name);
+        const platform::FileCheck fileCheck = platform::checkDataFile(path);
+        if (fileCheck.problem != platform::FileCheck::Problem::None) {
+            platform::MessageBox::show(nullptr, app::startupText::file(fileCheck, path, polish));
+            return false;
+        }
     }
 
     // 2.
@@ -104,8 +139,21 @@ bool wexli::Form_Load()
         currentMainId = notka.field(0).toInt();
         // 9.
         fillMainList();
+    } catch (const NotesFileError &e) {
+        platform::MessageBox::show(nullptr, e.text(polish));
+        return false;
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(nullptr, e.message());
+        // The cursor's errors carry the engine's text only; the connection
+        // still knows the code.
+        const int code = e.code() ? e.code() : m_db ? m_db->lastErrorCode() : 0;
+        if (platform::isDamage(code))
+            platform::MessageBox::show(
+                nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));
+        else if (platform::isReadFailure(code))
+            platform::MessageBox::show(
+                nullptr, NotesFileError(NotesFileError::Problem::CannotRead, databasePath(), e.message()).text(polish));
+        else
+            platform::MessageBox::show(nullptr, e.message());
         return false;
     }
 
@@ -122,7 +170,9 @@ bool wexli::Form_Load()
     // 11. The settings file.
     bool existed = false;
     if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
-        platform::MessageBox::show(nullptr, tr("The settings file %1 cannot be opened.").arg(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::caption(polish, "Nie można otworzyć pliku ustawień %1.",
+                                                            "The settings file %1 cannot be opened.")
+                                                .arg(Module1::settingsFilePath));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.
@@ -161,6 +211,9 @@ bool wexli::Form_Load()
         show();
     // 17. and 18.
     form1()->startAlerts();
+    secondStart->setReady();
+    // Once the window is up: the day's backup, if it has none yet.
+    (new app::DailyBackup(m_dataFolder, this))->start();
     return true;
 }
 

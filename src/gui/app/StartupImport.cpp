@@ -1,6 +1,7 @@
 #include "gui/app/StartupImport.h"
 
-#include "core/common/SettingsFile.h"
+#include "gui/app/StartupLanguage.h"
+
 #include "core/notes/MdbImport.h"
 #include "gui/platform/MessageBox.h"
 
@@ -21,15 +22,12 @@ constexpr qint64 largeFile = 512 * 1024;
 constexpr int showSmallAfterMs = 2000;
 
 // The interface language is not read yet at this point of start-up; the
-// stored choice is taken straight from the settings file, without creating it.
+// stored choice is taken straight from the settings file. Notes come over
+// from the Windows version, whose users chose Polish unless they said
+// otherwise.
 bool polishLanguage(const QString &settingsPath)
 {
-    Module1::Settings settings;
-    settings.language = 1;
-    QFile file(settingsPath);
-    if (file.open(QIODevice::ReadOnly))
-        common::SettingsFile::parse(file.read(common::SettingsLayout::fileSize), settings);
-    return settings.language == 1;
+    return app::storedPolish(settingsPath).value_or(true);
 }
 
 struct Texts {

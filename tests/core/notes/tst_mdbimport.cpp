@@ -169,6 +169,8 @@ private slots:
     void decodesJetText();
     void damagedFileWritesNothing_data();
     void damagedFileWritesNothing();
+    void brokenChainIsRefusedBeforeItRepeats_data();
+    void brokenChainIsRefusedBeforeItRepeats();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void existingDatabaseIsNeverReplaced_data();
@@ -344,6 +346,12 @@ void tst_mdbimport::damagedFileWritesNothing_data()
     QTest::newRow("chain of a long text broken")
         << patched({{100 * page + 20, le32((101 << 8) | 0), le32(0)}}) << Fault::ValueNotWhole
         << QStringLiteral("lista3") << qint64(19);
+    QTest::newRow("chain of a long text comes back to an earlier piece")
+        << readFile(dataPath(QStringLiteral("access-memo-cycle.mdb"))) << Fault::ValueNotWhole
+        << QStringLiteral("lista3") << qint64(15);
+    QTest::newRow("long text longer than the file")
+        << patched({{37 * page + 3070, le32(140000), le32(0x3fffffff)}}) << Fault::ValueNotWhole
+        << QStringLiteral("lista3") << qint64(15);
     QTest::newRow("table counts a row more than it holds")
         << patched({{27 * page + 16, le32(6), le32(7)}}) << Fault::RowCount << QStringLiteral("lista2") << qint64(-1);
     QTest::newRow("table missing") << patched({{14 * page + 2299 + 10, QByteArray("3\0", 2), QByteArray("X\0", 2)}})
@@ -368,6 +376,41 @@ void tst_mdbimport::damagedFileWritesNothing()
     QCOMPARE(result.key.value_or(-1), key);
     QCOMPARE(entries(folder.dir.path()), QStringList(QStringLiteral("wexli.mdb")));
     QCOMPARE(readFile(folder.mdbPath()), mdb);
+}
+
+// A chain of pieces that loops, with the declared length it has or with the
+// largest one a header can hold: refused at the piece that comes again, or
+// before the first piece, with no text of repeated pieces in memory.
+void tst_mdbimport::brokenChainIsRefusedBeforeItRepeats_data()
+{
+    QTest::addColumn<QByteArray>("mdb");
+    QTest::addColumn<QString>("why");
+    const QByteArray cycle = readFile(dataPath(QStringLiteral("access-memo-cycle.mdb")));
+    QTest::newRow("loop") << cycle << QStringLiteral("page 40 row 0 comes twice in the chain");
+    QByteArray endless = cycle;
+    endless.replace(37 * page + 3070, 4, le32(0x3fffffff));
+    QTest::newRow("loop with the largest length")
+        << endless << QStringLiteral("declared length 1073741823 exceeds the file");
+}
+
+void tst_mdbimport::brokenChainIsRefusedBeforeItRepeats()
+{
+    QFETCH(QByteArray, mdb);
+    QFETCH(QString, why);
+    Folder folder(mdb);
+    int calls = 0;
+    const auto result = notes::access::importFile(folder.mdbPath(), folder.dbPath(), [&](qint64, qint64) {
+        ++calls;
+        return true;
+    });
+    QCOMPARE(result.fault, Fault::ValueNotWhole);
+    QCOMPARE(result.table, QStringLiteral("lista3"));
+    QCOMPARE(result.column, QStringLiteral("tekst"));
+    QCOMPARE(result.key.value_or(-1), qint64(15));
+    QCOMPARE(result.detail, why);
+    // The rows before description 15 and no more than a few pieces of it.
+    QVERIFY2(calls < 40, qPrintable(QString::number(calls)));
+    QCOMPARE(entries(folder.dir.path()), QStringList(QStringLiteral("wexli.mdb")));
 }
 
 void tst_mdbimport::cancelWritesNothing_data()

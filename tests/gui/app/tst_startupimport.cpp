@@ -153,6 +153,11 @@ void tst_startupimport::damagedFileChangesNothing_data()
         << QStringLiteral("The notes of %1 cannot be imported: the text in column tekst of the row with "
                           "identyfikator 19 in table lista3 cannot be read whole")
                + englishAdvice;
+    QTest::newRow("chain of a long text that loops")
+        << readFile(dataPath(QStringLiteral("access-memo-cycle.mdb"))) << settingsWithLanguage(1)
+        << QStringLiteral("Nie można przenieść notatek z pliku %1: tekstu w kolumnie tekst wiersza o identyfikatorze 15 "
+                          "tabeli lista3 nie da się odczytać w całości")
+               + polishAdvice;
     QByteArray garbage(good.size(), '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) >> 3);

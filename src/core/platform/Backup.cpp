@@ -1,0 +1,193 @@
+#include "core/platform/Backup.h"
+
+#include "core/platform/DataDir.h"
+#include "core/platform/Database.h"
+#include "core/platform/Publish.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace platform::backup {
+
+namespace {
+
+const QString dayFormat = QStringLiteral("yyyy-MM-dd");
+const QString partialPrefix = QStringLiteral(".partial-");
+// Pages per step of the online backup: 4 MB at the default page size, a
+// few milliseconds of the reader's lock at a time.
+constexpr int pagesPerStep = 1024;
+constexpr int busyWaitMs = 50;
+
+// The names a day's folder may hold; nothing else is ever removed.
+const QStringList copiedNames = {QStringLiteral("wexli.db"), QStringLiteral("wexli.db-journal"),
+                                 QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")};
+
+QString systemText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void removeDay(const QString &path)
+{
+    const QDir day(path);
+    for (const QString &name : copiedNames)
+        QFile::remove(day.filePath(name));
+    // Left in place when it holds anything that the program did not put there.
+    QDir().rmdir(path);
+}
+
+} // namespace
+
+QString folder(const QString &dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("backups"));
+}
+
+QString dayFolder(const QString &dataFolder, QDate day)
+{
+    return QDir(folder(dataFolder)).filePath(day.toString(dayFormat));
+}
+
+bool due(const QString &dataFolder, QDate day)
+{
+    const QFileInfo info(dayFolder(dataFolder, day));
+    return !info.exists() && !info.isSymLink();
+}
+
+Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day(day)
+{
+    const QString backups = folder(dataFolder);
+    if (!QFileInfo(backups).isDir()) {
+        if (QFileInfo(backups).exists() || QFileInfo(backups).isSymLink() || !QDir().mkdir(backups)) {
+            fail(QStringLiteral("%1 cannot be made").arg(backups));
+            return;
+        }
+        QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // A job that was killed left its folder; only one job runs at a time
+    // (the program holds the data folder's lock).
+    const QDir dir(backups);
+    for (const QString &name : dir.entryList({partialPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+        QDir(dir.filePath(name)).removeRecursively();
+    m_partial = std::make_unique<QTemporaryDir>(dir.filePath(partialPrefix + QStringLiteral("XXXXXX")));
+    if (!m_partial->isValid())
+        fail(m_partial->errorString());
+}
+
+Job::~Job() = default;
+
+bool Job::fail(const QString &why)
+{
+    if (m_error.isEmpty())
+        m_error = why;
+    return false;
+}
+
+bool Job::copyFile(const QString &name)
+{
+    if (!ok())
+        return false;
+    QFile source(QDir(m_dataFolder).filePath(name));
+    if (!source.exists())
+        return true;
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(source.errorString());
+    const QByteArray bytes = source.readAll();
+    const QString target = QDir(m_partial->path()).filePath(name);
+    if (!createPrivateFile(target))
+        return fail(systemText());
+    QFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+        return fail(copy.errorString());
+    copy.close();
+    return syncFile(target) || fail(systemText());
+}
+
+bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
+{
+    if (!ok())
+        return false;
+    const QString sourcePath = QDir(m_dataFolder).filePath(name);
+    if (!QFileInfo::exists(sourcePath))
+        return true;
+    const QString target = QDir(m_partial->path()).filePath(name);
+    if (!createPrivateFile(target))
+        return fail(systemText());
+    // Both handles are closed on every way out, a failed open included.
+    sqlite3 *source = nullptr;
+    sqlite3 *copy = nullptr;
+    const int sourceOpened = sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    const SqliteHandle ownedSource(source);
+    const int copyOpened = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    const SqliteHandle ownedCopy(copy);
+    if (sourceOpened != SQLITE_OK || copyOpened != SQLITE_OK)
+        return fail(QStringLiteral("%1 cannot be opened").arg(sourceOpened != SQLITE_OK ? sourcePath : target));
+    // The copy is thrown away on any failure: it needs no journal.
+    sqlite3_exec(copy, "pragma journal_mode = off", nullptr, nullptr, nullptr);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (!backup)
+        return fail(QString::fromUtf8(sqlite3_errmsg(copy)));
+    int rc = SQLITE_OK;
+    while (!stop) {
+        rc = sqlite3_backup_step(backup, pagesPerStep);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(busyWaitMs);
+        else if (rc != SQLITE_OK)
+            break;
+    }
+    sqlite3_backup_finish(backup);
+    if (stop)
+        return fail(QStringLiteral("stopped"));
+    if (rc != SQLITE_DONE)
+        return fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    return true;
+}
+
+bool Job::finish(int keep)
+{
+    if (!ok())
+        return false;
+    for (const QString &name : QDir(m_partial->path()).entryList(QDir::Files))
+        if (!syncFile(QDir(m_partial->path()).filePath(name)))
+            return fail(systemText());
+    const QString day = dayFolder(m_dataFolder, m_day);
+    const Publication p = publishNew(m_partial->path(), day);
+    if (p.outcome == Publication::Outcome::TargetExists)
+        return fail(QStringLiteral("%1 exists").arg(day));
+    if (p.outcome != Publication::Outcome::Published)
+        return fail(p.error);
+    m_partial->setAutoRemove(false);
+
+    QStringList days;
+    for (const QString &name : QDir(folder(m_dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (QDate::fromString(name, dayFormat).isValid())
+            days << name;
+    std::sort(days.begin(), days.end(), std::greater<>());
+    for (qsizetype i = keep; i < days.size(); ++i)
+        removeDay(QDir(folder(m_dataFolder)).filePath(days.at(i)));
+    return true;
+}
+
+} // namespace platform::backup

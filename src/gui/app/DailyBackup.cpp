@@ -1,0 +1,89 @@
+#include "gui/app/DailyBackup.h"
+
+#include "core/platform/Backup.h"
+#include "core/platform/Clock.h"
+
+#include <QEvent>
+#include <QThread>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+constexpr int hourMs = 60 * 60 * 1000;
+
+} // namespace
+
+DailyBackup::DailyBackup(const QString &dataFolder, QWidget *window)
+    : QObject(window), m_dataFolder(dataFolder), m_window(window)
+{
+    setObjectName(QStringLiteral("dailyBackup"));
+    m_hourly.setInterval(hourMs);
+    connect(&m_hourly, &QTimer::timeout, this, &DailyBackup::lookIfDue);
+}
+
+DailyBackup::~DailyBackup()
+{
+    m_stop = true;
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+void DailyBackup::start()
+{
+    m_hourly.start();
+    if (m_window->isVisible())
+        m_window->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, &DailyBackup::lookIfDue);
+}
+
+bool DailyBackup::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the first paint, once the event loop has delivered it.
+    if (watched == m_window && event->type() == QEvent::Paint) {
+        m_window->removeEventFilter(this);
+        QTimer::singleShot(0, this, &DailyBackup::lookIfDue);
+    }
+    return false;
+}
+
+void DailyBackup::lookIfDue()
+{
+    if (m_worker)
+        return;
+    const QDate today = platform::Clock::today();
+    if (!platform::backup::due(m_dataFolder, today)) {
+        ++m_looks;
+        emit looked(false);
+        return;
+    }
+    m_job = std::make_unique<platform::backup::Job>(m_dataFolder, today);
+    m_job->copyFile(QStringLiteral("kal.dat"));
+    m_job->copyFile(QStringLiteral("wexli.dat"));
+    platform::backup::Job *job = m_job.get();
+    m_worker = QThread::create([this, job] {
+        m_workerOk = job->copyDatabase(QStringLiteral("wexli.db"), m_stop) && job->finish();
+    });
+    connect(m_worker, &QThread::finished, this, &DailyBackup::workerDone);
+    m_worker->start(QThread::LowPriority);
+}
+
+void DailyBackup::workerDone()
+{
+    m_worker->deleteLater();
+    m_worker = nullptr;
+    const bool made = m_workerOk;
+    if (!made && m_job)
+        qWarning("no backup of the data files today: %s", qPrintable(m_job->error()));
+    m_job.reset();
+    ++m_looks;
+    if (made)
+        ++m_made;
+    emit looked(made);
+}
+
+} // namespace app

@@ -1,0 +1,242 @@
+// A data folder that others can change, data files that are not files or
+// that another user linked elsewhere, and what a killed import left: start-up
+// refuses the first three with a message that says what to change, writes
+// nothing, and clears the last.
+#include "gui/app/wexli.h"
+#include "core/platform/Clock.h"
+#include "support/WindowSupport.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+std::map<QString, QByteArray> everything(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                           | QDir::NoDotAndDotDot)) {
+        if (info.isSymLink())
+            out[info.fileName()] = "-> " + QFile::encodeName(info.symLinkTarget());
+        else
+            out[info.fileName()] = info.isFile() ? readFile(info.filePath()) : QByteArray("<not a file>");
+    }
+    return out;
+}
+
+QByteArray polishSettings()
+{
+    QByteArray b(91, '\0');
+    b[89] = 1;
+    return b;
+}
+
+const passwd *nobody()
+{
+    return getpwnam("nobody");
+}
+
+} // namespace
+
+class TestUnsafeFolder final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { platform::Clock::setNow(QDateTime(QDate(2026, 12, 22), QTime(9, 0))); }
+    void cleanup() { platform::Clock::setNow({}); }
+
+    void folderOthersCanChangeIsRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("group"); // empty: the folder keeps ours
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<QString>("message"); // %1 the folder, %2 the group or user; empty: it starts
+
+        QTest::newRow("others may write") << 0707 << QString() << false << false
+                                          << QStringLiteral("The data folder %1 can be changed by every user of this "
+                                                            "computer, so the notes are not safe in it. The program "
+                                                            "does not start. Take the others' right to write in it away "
+                                                            "(chmod go-w %1) and start the program again.");
+        QTest::newRow("a shared group may write, Polish settings")
+            << 0770 << QStringLiteral("nogroup") << false << true
+            << QStringLiteral("Folder danych %1 mogą zmieniać członkowie grupy %2, więc notatki nie są w nim "
+                              "bezpieczne. Program nie zostanie uruchomiony. Odbierz grupie prawo zapisu do folderu "
+                              "(chmod g-w %1) i uruchom program ponownie.");
+        QTest::newRow("another user's")
+            << 0700 << QString() << true << false
+            << QStringLiteral("The data folder %1 belongs to the user %2, not to you, so the notes are not safe in "
+                              "it. The program does not start. Use a folder of your own (name it in the variable "
+                              "WEXLI_DATA_DIR), or have this one made yours (chown), and start the program again.");
+        // umask 002 with a group of one's own leaves folders like this.
+        QTest::newRow("our own group may write") << 0775 << QString() << false << false << QString();
+    }
+    void folderOthersCanChangeIsRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, group);
+        QFETCH(bool, foreign);
+        QFETCH(bool, polish);
+        QFETCH(QString, message);
+        DataFolder data;
+        const QByteArray path = QFile::encodeName(data.path());
+        if (polish)
+            writeFile(data.file(QStringLiteral("wexli.dat")), polishSettings());
+        if (!group.isEmpty()) {
+            const struct group *g = getgrnam(group.toLocal8Bit().constData());
+            if (!g || chown(path.constData(), uid_t(-1), g->gr_gid) != 0)
+                QSKIP("the folder cannot be given to a shared group here");
+        }
+        if (foreign && (geteuid() != 0 || !nobody() || chown(path.constData(), nobody()->pw_uid, gid_t(-1)) != 0))
+            QSKIP("only root can give the folder to another user");
+        if (message.isEmpty() && geteuid() != 0 && getgrgid(getegid())
+            && QByteArray(getgrgid(getegid())->gr_name) != QByteArray(getpwuid(geteuid())->pw_name))
+            QSKIP("no group of our own here");
+        QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
+        const auto before = everything(data.path());
+
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        if (message.isEmpty()) {
+            QVERIFY(w);
+            QCOMPARE(boxes.texts, QStringList());
+            return;
+        }
+        QVERIFY(!w);
+        const QString who = foreign ? QString::fromLocal8Bit(nobody()->pw_name) : group;
+        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(data.path()), who)));
+        QVERIFY(everything(data.path()) == before);
+        chown(path.constData(), geteuid(), getegid());
+        chmod(path.constData(), 0700);
+    }
+
+    // A link of the folder's owner is the owner's choice: the settings are
+    // written where it points, and it stays a link.
+    void ownLinkToASettingsFileKeepsWorking()
+    {
+        DataFolder data;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("settings.dat"));
+        const QString link = data.file(QStringLiteral("wexli.dat"));
+        QVERIFY(QFile::link(target, link));
+        MessageBoxRecorder boxes;
+        {
+            auto w = startProgram();
+            QVERIFY(w);
+            w->close();
+        }
+        QCOMPARE(boxes.texts, QStringList());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target).size(), 91);
+        QCOMPARE(readFile(target).mid(39, 10), QByteArray("22.12.2026"));
+    }
+
+    // A link that another user put in the folder is never written through,
+    // whether it points at a file or at a place where one would be made.
+    void linkPlantedByAnotherUserIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("settings file, to a file") << QStringLiteral("wexli.dat") << true;
+        QTest::newRow("reminders file, to a file") << QStringLiteral("kal.dat") << true;
+        QTest::newRow("notes database, to nothing") << QStringLiteral("wexli.db") << false;
+    }
+    void linkPlantedByAnotherUserIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, targetExists);
+        if (geteuid() != 0 || !nobody())
+            QSKIP("only root can plant a link of another user");
+        DataFolder data;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("victim"));
+        const QByteArray victim(400, 'v');
+        if (targetExists)
+            writeFile(target, victim);
+        const QString link = data.file(name);
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(lchown(QFile::encodeName(link).constData(), nobody()->pw_uid, nobody()->pw_gid), 0);
+        const auto before = everything(data.path());
+
+        MessageBoxRecorder boxes;
+        QVERIFY(!startProgram());
+        QCOMPARE(boxes.texts,
+                 QStringList(QStringLiteral("The program cannot start: %1 is a symbolic link made by the user %2, not "
+                                            "by you, and the program does not write through such links. Remove it "
+                                            "and start the program again.")
+                                 .arg(QDir::toNativeSeparators(link), QString::fromLocal8Bit(nobody()->pw_name))));
+        QVERIFY(everything(data.path()) == before);
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (targetExists)
+            QCOMPARE(readFile(target), victim);
+    }
+
+    // A named pipe in a data file's place would hold start-up for ever.
+    void dataFileThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe"); // else a folder
+        QTest::addColumn<QString>("message");
+        const QString notAFile = QStringLiteral("The program cannot start: %1 is not a regular file (a named pipe, "
+                                                "a device or a socket has its name). Remove it or give it another "
+                                                "name, and start the program again.");
+        QTest::newRow("reminders file is a named pipe") << QStringLiteral("kal.dat") << true << notAFile;
+        QTest::newRow("settings file is a named pipe") << QStringLiteral("wexli.dat") << true << notAFile;
+        QTest::newRow("notes database is a named pipe") << QStringLiteral("wexli.db") << true << notAFile;
+        QTest::newRow("Access file is a named pipe") << QStringLiteral("wexli.mdb") << true << notAFile;
+        QTest::newRow("notes database is a folder")
+            << QStringLiteral("wexli.db") << false
+            << QStringLiteral("The notes file %1 is not a regular file (a folder, a named pipe or a device has its "
+                              "name). It was left as it is; remove it or give it another name, and start the program "
+                              "again.");
+    }
+    void dataFileThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(QString, message);
+        DataFolder data;
+        const QString path = data.file(name);
+        if (pipe)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(path));
+        const auto before = everything(data.path());
+
+        MessageBoxRecorder boxes;
+        QVERIFY(!startProgram());
+        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(path))));
+        QVERIFY(everything(data.path()) == before);
+    }
+
+    // An import killed while it wrote leaves its temporary database; the
+    // next start removes it and nothing else.
+    void killedImportsLeftoversAreRemoved()
+    {
+        DataFolder data;
+        const QStringList leftovers{QStringLiteral("wexli.db.import-Ab12Cd"), QStringLiteral("wexli.db.import-zzzzzz")};
+        const QStringList kept{QStringLiteral("wexli.db.import-notes.txt"), QStringLiteral("wexli.db.import-")};
+        for (const QString &name : leftovers + kept)
+            writeFile(data.file(name), QByteArray(5000, 'x'));
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFile::exists(data.file(name)), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(data.file(name)), qPrintable(name));
+        QCOMPARE(boxes.texts, QStringList());
+    }
+};
+
+QTEST_MAIN(TestUnsafeFolder)
+#include "tst_unsafefolder.moc"
