@@ -80,7 +80,7 @@ bool wexli::Form_Load()
         return false;
     }
 
-    // 1. One instance per data folder (the default folder is per user).
+    // One instance per data folder (the default folder is per user).
     m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
         // A second start hands over to the running copy, which shows its
@@ -109,26 +109,25 @@ bool wexli::Form_Load()
         }
     }
 
-    // 2.
+    // Links in the note text open on a double click.
     Module1::HookLinks(teksty, this);
-    // 3.
+    // A fresh run: no search under way, no alert shown yet today.
     autoSelectDescription = true;
     exitRequested = false;
     Module1::alertShown = false;
-    // 4.
+    // The two files beside the database.
     Module1::remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
     Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
-    // 5.
+    // The design's client width; the height stays as created.
     resize(toPixelsX(7605), height());
-    // 6.
     textSearchContinues = false;
     descriptionSearchContinues = false;
 
     try {
-        // 7. Notes of the Windows version come along once, before the outline is read.
+        // Notes of the Windows version come along once, before the outline is read.
         if (importAccessNotes(this, m_dataFolder) == ImportOutcome::Failed)
             return false;
-        // 8. An empty outline is seeded and start-up goes on with it.
+        // An empty outline is seeded and start-up goes on with it.
         if (!openNotes()) {
             dodaj0();
             for (int i = 1; i <= 3; ++i)
@@ -137,7 +136,6 @@ bool wexli::Form_Load()
             notka.refresh();
         }
         currentMainId = notka.field(0).toInt();
-        // 9.
         fillMainList();
     } catch (const NotesFileError &e) {
         platform::MessageBox::show(nullptr, e.text(polish));
@@ -157,7 +155,7 @@ bool wexli::Form_Load()
         return false;
     }
 
-    // 10.
+    // The lists and their headings in the list colour.
     for (int i = 1; i <= 3; ++i) {
         for (QWidget *w : {static_cast<QWidget *>(List[i]), static_cast<QWidget *>(Label1[i])}) {
             QPalette p = w->palette();
@@ -167,7 +165,7 @@ bool wexli::Form_Load()
         }
     }
 
-    // 11. The settings file.
+    // The settings file.
     bool existed = false;
     if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
         platform::MessageBox::show(nullptr, common::caption(polish, "Nie można otworzyć pliku ustawień %1.",
@@ -191,25 +189,24 @@ bool wexli::Form_Load()
         m_settingsFile.writeAll(s);
     }
 
-    // 12.
+    // The date of this start.
     const QString today = common::SettingsFile::fitDate(common::shortDate(platform::Clock::today()));
     if (s.lastRunDate != today) {
         s.lastRunDate = today;
         m_settingsFile.write(common::SettingsField::LastRunDate, s);
     }
 
-    // 13. A place off every screen is brought back onto the nearest one.
+    // A place off every screen is brought back onto the nearest one.
     move(platform::onNearestScreen(QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)), frameGeometry().size()));
 
-    // 14.
+    // Whether AutoStart is on decides whether the window shows.
     Module1::CheckStartupShortcut();
     CheckA->setChecked(Module1::autoStart != 0);
-    // 15.
+    // Into the tray; shown only when AutoStart is off or there is no tray.
     minimize_to_tray();
-    // 16.
     if (!CheckA->isChecked() || !trayAvailable())
         show();
-    // 17. and 18.
+    // The reminders load and the alert check starts; a second start may now hand over.
     form1()->startAlerts();
     secondStart->setReady();
     // Once the window is up: the day's backup, if it has none yet.
