@@ -192,10 +192,6 @@ private:
     bool m_inSelection = false;
     // The description whose note text teksty shows; a save writes only there.
     qint32 m_shownDescriptionId = 0;
-    // The query whose rows the running cascade has just read into a list.
-    QString m_handedOver;
-    // Sets notka to the query and runs it, unless the cascade hands its rows over.
-    void openRows(const QString &query);
     void selectMain();
     void selectSecondary();
     void selectDescription();
