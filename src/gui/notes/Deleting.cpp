@@ -62,7 +62,7 @@ void wexli::deleteMain()
         bool haveKey = false;
         qint32 secondaryId = 0;
         try {
-            secondaryId = notka2.field(0).toInt();
+            secondaryId = notka2.field(SecondaryColumn::key).toInt();
             haveKey = true;
         } catch (const platform::DbError &) {
         }

@@ -63,14 +63,14 @@ void wexli::selectMain()
     notka.setRecordSource(Query::mainSubjects);
     notka.refresh();
     goToPosition(notka, listIndex(1));
-    currentMainId = notka.field(0).toInt();
+    currentMainId = notka.field(MainColumn::key).toInt();
 
     notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
     notka.refresh();
-    fillList(2, 2);
+    fillList(2, SecondaryColumn::name);
     notka.moveFirst(); // fails for a main subject without secondary subjects
     setEntryText(1, List[1]->item(listIndex(1))->text());
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
     setListIndex(2, 0);
 }
 
@@ -79,14 +79,14 @@ void wexli::selectSecondary()
     notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
     notka.refresh();
     goToPosition(notka, listIndex(2));
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
 
     notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     notka.refresh();
     notka.moveFirst(); // fails for a secondary subject without descriptions
-    fillList(3, 2);
+    fillList(3, DescriptionColumn::name);
     notka.moveFirst();
-    currentDescriptionId = notka.field(0).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toInt();
     teksty->colorAll(noteTextColor);
     setEntryText(2, List[2]->item(listIndex(2))->text());
     if (autoSelectDescription)
@@ -98,9 +98,9 @@ void wexli::selectDescription()
     notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     notka.refresh();
     goToPosition(notka, listIndex(3));
-    currentDescriptionId = notka.field(0).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toInt();
     setEntryText(3, List[3]->item(listIndex(3))->text());
-    teksty->setText(notka.field(3).toString());
+    teksty->setText(notka.field(DescriptionColumn::text).toString());
     m_shownDescriptionId = currentDescriptionId;
     teksty->colorAll(noteTextColor);
 }
