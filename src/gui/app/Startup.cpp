@@ -100,7 +100,7 @@ bool wexli::Form_Load()
             notka.setRecordSource(Query::mainSubjects);
             notka.refresh();
         }
-        currentMainId = notka.field(0).toInt();
+        currentMainId = notka.field(0).toLongLong();
         // 9.
         fillMainList();
     } catch (const platform::DbError &e) {

@@ -59,7 +59,7 @@ void wexli::writeMainRow(const QString &name)
     notka.update();
 }
 
-void wexli::writeSecondaryRow(qint32 mainId, const QString &name)
+void wexli::writeSecondaryRow(qint64 mainId, const QString &name)
 {
     notka.setRecordSource(Query::withKey(Query::secondaryJoined, mainId));
     notka.refresh();
@@ -69,7 +69,7 @@ void wexli::writeSecondaryRow(qint32 mainId, const QString &name)
     notka.update();
 }
 
-void wexli::writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text)
+void wexli::writeDescriptionRow(qint64 secondaryId, const QString &name, const QString &text)
 {
     notka.setRecordSource(Query::withKey(Query::descriptionsJoined, secondaryId));
     notka.refresh();
@@ -87,10 +87,10 @@ void wexli::addMain(const QString &name)
     // The newest main subject is the last row in key order.
     notka.moveFirst();
     notka.move(List[1]->count() - 1);
-    currentMainId = notka.field(MainColumn::key).toInt();
+    currentMainId = notka.field(MainColumn::key).toLongLong();
 
     writeSecondaryRow(currentMainId, name + QLatin1Char('2'));
-    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 
@@ -107,7 +107,7 @@ void wexli::addSecondary(const QString &name)
     teksty->setText(QString());
     writeSecondaryRow(currentMainId, name);
     appendToList(2, name);
-    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 

@@ -63,14 +63,14 @@ void wexli::selectMain()
     notka.setRecordSource(Query::mainSubjects);
     notka.refresh();
     goToPosition(notka, listIndex(1));
-    currentMainId = notka.field(MainColumn::key).toInt();
+    currentMainId = notka.field(MainColumn::key).toLongLong();
 
     notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
     notka.refresh();
     fillList(2, SecondaryColumn::name);
     notka.moveFirst(); // fails for a main subject without secondary subjects
     setEntryText(1, List[1]->item(listIndex(1))->text());
-    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
     setListIndex(2, 0);
 }
 
@@ -79,14 +79,14 @@ void wexli::selectSecondary()
     notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
     notka.refresh();
     goToPosition(notka, listIndex(2));
-    currentSecondaryId = notka.field(SecondaryColumn::key).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     notka.refresh();
     notka.moveFirst(); // fails for a secondary subject without descriptions
     fillList(3, DescriptionColumn::name);
     notka.moveFirst();
-    currentDescriptionId = notka.field(DescriptionColumn::key).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
     teksty->colorAll(noteTextColor);
     setEntryText(2, List[2]->item(listIndex(2))->text());
     if (autoSelectDescription)
@@ -98,7 +98,7 @@ void wexli::selectDescription()
     notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     notka.refresh();
     goToPosition(notka, listIndex(3));
-    currentDescriptionId = notka.field(DescriptionColumn::key).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
     setEntryText(3, List[3]->item(listIndex(3))->text());
     teksty->setText(notka.field(DescriptionColumn::text).toString());
     m_shownDescriptionId = currentDescriptionId;

@@ -21,7 +21,7 @@ void wexli::zapisztekst_Click(int index)
         notka.moveFirst();
         notka.move(position);
         // Never write one note's text into another description.
-        if (notka.field(DescriptionColumn::key).toInt() != m_shownDescriptionId)
+        if (notka.field(DescriptionColumn::key).toLongLong() != m_shownDescriptionId)
             return;
         if (index == 0) {
             notka.setField(DescriptionColumn::text, teksty->text());

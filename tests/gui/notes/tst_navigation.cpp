@@ -119,7 +119,8 @@ void tst_navigation::click()
     wexli *w = p->w.get();
     clickPath(w, path);
 
-    QCOMPARE((QList<int>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}), keys);
+    QCOMPARE((QList<qint64>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}),
+             QList<qint64>(keys.cbegin(), keys.cend()));
     QCOMPARE(items(w->List[2]), list2);
     QCOMPARE(items(w->List[3]), list3);
     QCOMPARE((QList<int>{selectedRow(w->List[1]), selectedRow(w->List[2]), selectedRow(w->List[3])}), selected);

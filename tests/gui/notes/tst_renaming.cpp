@@ -52,7 +52,7 @@ void tst_renaming::rename()
     if (level > 1 || row > 0)
         click(w->List[level], row);
     const QString note = w->teksty->text();
-    const QList<int> keys{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId};
+    const QList<qint64> keys{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId};
     const QStringList before = outline(p->db());
     const QStringList lists[] = {{}, items(w->List[1]), items(w->List[2]), items(w->List[3])};
     type(w->Text[level], typed);
@@ -72,7 +72,7 @@ void tst_renaming::rename()
             QCOMPARE(items(w->List[other]), lists[other]);
     QCOMPARE(selectedRow(w->List[level]), row);
     QCOMPARE(w->Text[level]->text(), list[row]);
-    QCOMPARE((QList<int>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}), keys);
+    QCOMPARE((QList<qint64>{w->currentMainId, w->currentSecondaryId, w->currentDescriptionId}), keys);
     QCOMPARE(w->teksty->text(), note);
     QCOMPARE(QApplication::focusWidget(), w->List[level]);
     QCOMPARE(p->boxes.texts, QStringList());
