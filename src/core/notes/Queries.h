@@ -25,3 +25,31 @@ inline QString withKey(const QString &query, qint64 key)
     return query + QString::number(key);
 }
 } // namespace notes::Query
+
+// The columns of each table: their positions in a "select *" row (the same
+// in a joined query, which names the table first), a part of the file
+// format; and, under their own names, the columns new rows are written by,
+// spelled as the program has always written them.
+namespace notes::MainColumn {
+constexpr int key = 0;
+constexpr int name = 1;
+inline const QString nazwa1 = QStringLiteral("nazwa1");
+} // namespace notes::MainColumn
+
+namespace notes::SecondaryColumn {
+constexpr int key = 0;
+constexpr int mainKey = 1;
+constexpr int name = 2;
+inline const QString IdentyfikatorListy1 = QStringLiteral("IdentyfikatorListy1");
+inline const QString nazwa2 = QStringLiteral("nazwa2");
+} // namespace notes::SecondaryColumn
+
+namespace notes::DescriptionColumn {
+constexpr int key = 0;
+constexpr int secondaryKey = 1;
+constexpr int name = 2;
+constexpr int text = 3;
+inline const QString IdentyfikatorListy2 = QStringLiteral("IdentyfikatorListy2");
+inline const QString nazwa3 = QStringLiteral("nazwa3");
+inline const QString Tekst = QStringLiteral("Tekst");
+} // namespace notes::DescriptionColumn

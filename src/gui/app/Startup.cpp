@@ -135,7 +135,7 @@ bool wexli::Form_Load()
             notka.setRecordSource(Query::mainSubjects);
             notka.refresh();
         }
-        currentMainId = notka.field(0).toInt();
+        currentMainId = notka.field(0).toLongLong();
         fillMainList();
     } catch (const NotesFileError &e) {
         platform::MessageBox::show(nullptr, e.text(polish));

@@ -92,9 +92,9 @@ private:
     platform::Cursor notka2;
 
     // Main-window state.
-    qint32 currentMainId = 0;
-    qint32 currentSecondaryId = 0;
-    qint32 currentDescriptionId = 0;
+    qint64 currentMainId = 0;
+    qint64 currentSecondaryId = 0;
+    qint64 currentDescriptionId = 0;
     bool autoSelectDescription = true;
     bool exitRequested = false;
     bool textSearchContinues = false;
@@ -117,8 +117,8 @@ private:
     void dodaj0();
     // Row writers shared by the adds and the seeding (notes/Adding.cpp).
     void writeMainRow(const QString &name);
-    void writeSecondaryRow(qint32 mainId, const QString &name);
-    void writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text);
+    void writeSecondaryRow(qint64 mainId, const QString &name);
+    void writeDescriptionRow(qint64 secondaryId, const QString &name, const QString &text);
 
     // --- Outline navigation, note text, adding, renaming, deleting (notes/) ---
     void List_Click(int index);
@@ -198,11 +198,7 @@ private:
     // Outline state (notes/).
     bool m_inSelection = false;
     // The description whose note text teksty shows; a save writes only there.
-    qint32 m_shownDescriptionId = 0;
-    // The query whose rows the running cascade has just read into a list.
-    QString m_handedOver;
-    // Sets notka to the query and runs it, unless the cascade hands its rows over.
-    void openRows(const QString &query);
+    qint64 m_shownDescriptionId = 0;
     void selectMain();
     void selectSecondary();
     void selectDescription();
@@ -219,7 +215,7 @@ private:
     void deleteSecondary();
     void deleteDescription();
     // Deletes the one row of a key through notka; a failure is skipped.
-    void deleteRowOf(const QString &query, qint32 key);
+    void deleteRowOf(const QString &query, qint64 key);
 
     // Search and link state (notes/).
     enum class SearchKind { None, Descriptions, Texts };

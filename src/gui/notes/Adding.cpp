@@ -55,28 +55,28 @@ void wexli::writeMainRow(const QString &name)
     notka.setRecordSource(Query::mainSubjects);
     notka.refresh();
     notka.addNew();
-    notka.setField(QStringLiteral("nazwa1"), name);
+    notka.setField(MainColumn::nazwa1, name);
     notka.update();
 }
 
-void wexli::writeSecondaryRow(qint32 mainId, const QString &name)
+void wexli::writeSecondaryRow(qint64 mainId, const QString &name)
 {
     notka.setRecordSource(Query::withKey(Query::secondaryJoined, mainId));
     notka.refresh();
     notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy1"), mainId);
-    notka.setField(QStringLiteral("nazwa2"), name);
+    notka.setField(SecondaryColumn::IdentyfikatorListy1, mainId);
+    notka.setField(SecondaryColumn::nazwa2, name);
     notka.update();
 }
 
-void wexli::writeDescriptionRow(qint32 secondaryId, const QString &name, const QString &text)
+void wexli::writeDescriptionRow(qint64 secondaryId, const QString &name, const QString &text)
 {
     notka.setRecordSource(Query::withKey(Query::descriptionsJoined, secondaryId));
     notka.refresh();
     notka.addNew();
-    notka.setField(QStringLiteral("IdentyfikatorListy2"), secondaryId);
-    notka.setField(QStringLiteral("nazwa3"), name);
-    notka.setField(QStringLiteral("Tekst"), text);
+    notka.setField(DescriptionColumn::IdentyfikatorListy2, secondaryId);
+    notka.setField(DescriptionColumn::nazwa3, name);
+    notka.setField(DescriptionColumn::Tekst, text);
     notka.update();
 }
 
@@ -87,10 +87,10 @@ void wexli::addMain(const QString &name)
     // The newest main subject is the last row in key order.
     notka.moveFirst();
     notka.move(List[1]->count() - 1);
-    currentMainId = notka.field(0).toInt();
+    currentMainId = notka.field(MainColumn::key).toLongLong();
 
     writeSecondaryRow(currentMainId, name + QLatin1Char('2'));
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 
@@ -107,7 +107,7 @@ void wexli::addSecondary(const QString &name)
     teksty->setText(QString());
     writeSecondaryRow(currentMainId, name);
     appendToList(2, name);
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 

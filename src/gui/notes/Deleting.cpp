@@ -32,7 +32,7 @@ void wexli::usun_Click(int index)
     List[index]->setFocus();
 }
 
-void wexli::deleteRowOf(const QString &query, qint32 key)
+void wexli::deleteRowOf(const QString &query, qint64 key)
 {
     try {
         notka.setRecordSource(Query::withKey(query, key));
@@ -44,7 +44,7 @@ void wexli::deleteRowOf(const QString &query, qint32 key)
 
 void wexli::deleteMain()
 {
-    const qint32 mainId = currentMainId;
+    const qint64 mainId = currentMainId;
     const int position = listIndex(1);
 
     // Each loop below runs at most as many times as its cursor had rows when
@@ -60,9 +60,9 @@ void wexli::deleteMain()
     }
     for (int i = 0; i < secondaries && !notka2.atEnd(); ++i) {
         bool haveKey = false;
-        qint32 secondaryId = 0;
+        qint64 secondaryId = 0;
         try {
-            secondaryId = notka2.field(0).toInt();
+            secondaryId = notka2.field(SecondaryColumn::key).toLongLong();
             haveKey = true;
         } catch (const platform::DbError &) {
         }
@@ -109,7 +109,7 @@ void wexli::deleteMain()
 
 void wexli::deleteSecondary()
 {
-    const qint32 secondaryId = currentSecondaryId;
+    const qint64 secondaryId = currentSecondaryId;
     // Delete the descriptions until a fresh result holds none. Each round
     // walks the whole result once (running the query again for every row
     // takes a minute on a subject of 5,000 descriptions). A failing query or

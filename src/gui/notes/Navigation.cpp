@@ -9,7 +9,6 @@
 #include <QListWidget>
 
 #include <limits>
-#include <utility>
 
 using namespace notes;
 
@@ -36,19 +35,6 @@ void goToPosition(platform::Cursor &cursor, int position)
     cursor.move(position);
 }
 
-// Offers the rows a handler has just filled a list from to the handler it
-// runs next, for the time of that one call.
-class HandOver {
-public:
-    HandOver(QString &slot, const QString &query) : m_slot(slot) { m_slot = query; }
-    ~HandOver() { m_slot.clear(); }
-    HandOver(const HandOver &) = delete;
-    HandOver &operator=(const HandOver &) = delete;
-
-private:
-    QString &m_slot;
-};
-
 } // namespace
 
 void wexli::List_Click(int index)
@@ -72,61 +58,49 @@ void wexli::List_Click(int index)
     }
 }
 
-void wexli::openRows(const QString &query)
-{
-    // Within one cascade the rows just shown in the list are the rows the
-    // query would give again; running it twice doubles the cost of a click.
-    const QString handedOver = std::exchange(m_handedOver, QString());
-    if (handedOver == query && notka.recordSource() == query)
-        return;
-    notka.setRecordSource(query);
-    notka.refresh();
-}
-
 void wexli::selectMain()
 {
     notka.setRecordSource(Query::mainSubjects);
     notka.refresh();
     goToPosition(notka, listIndex(1));
-    currentMainId = notka.field(0).toInt();
+    currentMainId = notka.field(MainColumn::key).toLongLong();
 
     notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
     notka.refresh();
-    fillList(2, 2);
+    fillList(2, SecondaryColumn::name);
     notka.moveFirst(); // fails for a main subject without secondary subjects
     setEntryText(1, List[1]->item(listIndex(1))->text());
-    currentSecondaryId = notka.field(0).toInt();
-    HandOver rows(m_handedOver, notka.recordSource());
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
     setListIndex(2, 0);
 }
 
 void wexli::selectSecondary()
 {
-    openRows(Query::withKey(Query::secondaryOf, currentMainId));
+    notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
+    notka.refresh();
     goToPosition(notka, listIndex(2));
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
 
     notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
     notka.refresh();
     notka.moveFirst(); // fails for a secondary subject without descriptions
-    fillList(3, 2);
+    fillList(3, DescriptionColumn::name);
     notka.moveFirst();
-    currentDescriptionId = notka.field(0).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
     teksty->colorAll(noteTextColor);
     setEntryText(2, List[2]->item(listIndex(2))->text());
-    if (autoSelectDescription) {
-        HandOver rows(m_handedOver, notka.recordSource());
+    if (autoSelectDescription)
         setListIndex(3, 0);
-    }
 }
 
 void wexli::selectDescription()
 {
-    openRows(Query::withKey(Query::descriptionsOf, currentSecondaryId));
+    notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
+    notka.refresh();
     goToPosition(notka, listIndex(3));
-    currentDescriptionId = notka.field(0).toInt();
+    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
     setEntryText(3, List[3]->item(listIndex(3))->text());
-    teksty->setText(notka.field(3).toString());
+    teksty->setText(notka.field(DescriptionColumn::text).toString());
     m_shownDescriptionId = currentDescriptionId;
     teksty->colorAll(noteTextColor);
 }
@@ -192,14 +166,9 @@ void wexli::fillList(int index, int nameColumn)
     // One-line entries: without this the view measures every entry's text
     // when it lays out, which costs more than reading the rows.
     list->setUniformItemSizes(true);
+    // Read before the old entries go, so that a failing read leaves them.
+    const QStringList names = notka.texts(nameColumn);
     list->clear();
-    const int n = notka.recordCount();
-    QStringList names;
-    names.reserve(n);
-    for (int i = 1; i <= n; ++i) {
-        names << notka.field(nameColumn).toString();
-        notka.moveNext();
-    }
     list->addItems(names);
     // A list view makes its first row current when it gains the focus with
     // no current row; that would load an entry on a mere focus move.

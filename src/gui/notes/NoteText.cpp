@@ -21,12 +21,12 @@ void wexli::zapisztekst_Click(int index)
         notka.moveFirst();
         notka.move(position);
         // Never write one note's text into another description.
-        if (notka.field(0).toInt() != m_shownDescriptionId)
+        if (notka.field(DescriptionColumn::key).toLongLong() != m_shownDescriptionId)
             return;
         if (index == 0) {
-            notka.setField(3, teksty->storedText());
+            notka.setField(DescriptionColumn::text, teksty->storedText());
         } else {
-            notka.setField(3, common::dateStamp());
+            notka.setField(DescriptionColumn::text, common::dateStamp());
             teksty->setText(common::dateStamp());
         }
         notka.update();

@@ -24,14 +24,15 @@ void wexli::zmien_Click(int index)
         return;
     }
     try {
-        int nameColumn = 2;
+        int nameColumn = MainColumn::name;
         if (index == 1) {
             notka.setRecordSource(Query::mainSubjects);
-            nameColumn = 1;
         } else if (index == 2) {
             notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
+            nameColumn = SecondaryColumn::name;
         } else {
             notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
+            nameColumn = DescriptionColumn::name;
         }
         notka.refresh();
         notka.moveFirst();

@@ -117,25 +117,29 @@ void wexli::searchOnce(SearchKind kind)
 
 int wexli::walkTo(const QString &query, qint64 key)
 {
+    // The key is the first column at every level.
+    static_assert(notes::MainColumn::key == notes::SecondaryColumn::key
+                  && notes::SecondaryColumn::key == notes::DescriptionColumn::key);
+    constexpr int keyColumn = notes::MainColumn::key;
     notka.setRecordSource(query);
     notka.refresh();
     for (int position = 0; !notka.atEnd(); notka.moveNext(), ++position)
-        if (notka.field(0).toLongLong() == key)
+        if (notka.field(keyColumn).toLongLong() == key)
             return position;
     return 0;
 }
 
 void wexli::wybieraj()
 {
-    teksty->setText(notka2.field(3).toString());
-    const qint64 descriptionId = notka2.field(0).toLongLong();
-    const qint64 secondaryId = notka2.field(1).toLongLong();
+    teksty->setText(notka2.field(notes::DescriptionColumn::text).toString());
+    const qint64 descriptionId = notka2.field(notes::DescriptionColumn::key).toLongLong();
+    const qint64 secondaryId = notka2.field(notes::DescriptionColumn::secondaryKey).toLongLong();
 
     // A secondary subject that is gone leaves no main subject: the walks
     // below then stop at the first row.
     notka.setRecordSource(notes::Query::withKey(notes::Query::secondaryById, secondaryId));
     notka.refresh();
-    const qint64 mainId = notka.atEnd() ? 0 : notka.field(1).toLongLong();
+    const qint64 mainId = notka.atEnd() ? 0 : notka.field(notes::SecondaryColumn::mainKey).toLongLong();
 
     const int mainPosition = walkTo(notes::Query::mainSubjects, mainId);
     const int secondaryPosition = walkTo(notes::Query::withKey(notes::Query::secondaryOf, mainId), secondaryId);

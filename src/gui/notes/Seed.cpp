@@ -1,5 +1,7 @@
 #include "gui/app/wexli.h"
 
+#include "core/notes/Queries.h"
+
 #include <QListWidget>
 
 // Seeds an empty outline with one entry per level. Failures pass to the caller.
@@ -8,11 +10,11 @@ void wexli::dodaj0()
     writeMainRow(QStringLiteral("notka"));
     List[1]->insertItem(0, QStringLiteral("notka"));
     notka.moveFirst();
-    currentMainId = notka.field(0).toInt();
+    currentMainId = notka.field(notes::MainColumn::key).toLongLong();
 
     writeSecondaryRow(currentMainId, QStringLiteral("notka2"));
     List[2]->insertItem(0, QStringLiteral("notka2"));
-    currentSecondaryId = notka.field(0).toInt();
+    currentSecondaryId = notka.field(notes::SecondaryColumn::key).toLongLong();
 
     writeDescriptionRow(currentSecondaryId, QStringLiteral("notka3"), QString());
     List[3]->insertItem(0, QStringLiteral("notka3"));

@@ -138,17 +138,17 @@ inline QStringList outline(const QString &dbPath)
 
 // The first column of the first row of sql, name bound to its one
 // parameter, as a key; 0 when there is no row.
-inline int firstKey(const QString &dbPath, const QString &sql, const QString &name)
+inline qint64 firstKey(const QString &dbPath, const QString &sql, const QString &name)
 {
     sqlite3 *db = nullptr;
-    int key = 0;
+    qint64 key = 0;
     if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray bound = name.toUtf8();
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
             && sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_STATIC) == SQLITE_OK
             && sqlite3_step(stmt) == SQLITE_ROW)
-            key = sqlite3_column_int(stmt, 0);
+            key = sqlite3_column_int64(stmt, 0);
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -161,18 +161,18 @@ inline int firstKey(const QString &dbPath, const QString &sql, const QString &na
 // rows in key order); where no row there carries the name shown, or the
 // list selects nothing, the first row named as the entry or, for no
 // selection, as Text(level). 0 where no row fits.
-inline QList<int> chosenKeys(const QWidget *window, const QString &dbPath)
+inline QList<qint64> chosenKeys(const QWidget *window, const QString &dbPath)
 {
     const MainWindow ui(window);
-    QList<int> keys;
-    int parent = 0;
+    QList<qint64> keys;
+    qint64 parent = 0;
     for (int level = 1; level <= 3; ++level) {
         const QString table = QStringLiteral("lista%1").arg(level);
         const QString nameColumn = QStringLiteral("nazwa%1").arg(level);
         const QListWidget *list = ui.List(level);
         const int row = testsupport::selectedRow(list);
         const QString name = row >= 0 ? list->item(row)->text() : ui.Text(level)->text();
-        int key = 0;
+        qint64 key = 0;
         if (row >= 0) {
             const QString under = level == 1 ? QStringLiteral("1")
                                              : QStringLiteral("identyfikatorlisty%1 = %2").arg(level - 1).arg(parent);

@@ -129,7 +129,7 @@ void tst_navigation::click()
     const MainWindow w = p->ui();
     clickPath(w, path);
 
-    QCOMPARE(chosenKeys(p->w.get(), p->db()), keys);
+    QCOMPARE(chosenKeys(p->w.get(), p->db()), QList<qint64>(keys.cbegin(), keys.cend()));
     QCOMPARE(items(w.List(2)), list2);
     QCOMPARE(items(w.List(3)), list3);
     QCOMPARE((QList<int>{selectedRow(w.List(1)), selectedRow(w.List(2)), selectedRow(w.List(3))}), selected);
@@ -160,7 +160,7 @@ void tst_navigation::autoSelectOffLeavesNoteAndFocusMoveLoadsNothing()
     QCOMPARE(notesRead(statements), 2);
     QCOMPARE(items(w.List(3)), (QStringList{"Róże", "Tulipany", "Trawa"}));
     QCOMPARE(selectedRow(w.List(3)), 1);
-    QCOMPARE(chosenKeys(p->w.get(), p->db()), (QList<int>{3, 9, 31}));
+    QCOMPARE(chosenKeys(p->w.get(), p->db()), (QList<qint64>{3, 9, 31}));
     QCOMPARE(w.Text(2)->text(), QStringLiteral("Ogród"));
     QCOMPARE(w.Text(3)->text(), QStringLiteral("Tulipany"));
     QCOMPARE(w.teksty()->text(), QStringLiteral("wykopać cebulki"));

@@ -52,7 +52,7 @@ void tst_renaming::rename()
     if (level > 1 || row > 0)
         click(w.List(level), row);
     const QString note = w.teksty()->text();
-    const QList<int> keys = chosenKeys(p->w.get(), p->db());
+    const QList<qint64> keys = chosenKeys(p->w.get(), p->db());
     const QStringList before = outline(p->db());
     const QStringList lists[] = {{}, items(w.List(1)), items(w.List(2)), items(w.List(3))};
     type(w.Text(level), typed);

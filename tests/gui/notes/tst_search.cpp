@@ -104,7 +104,7 @@ class TestSearch final : public QObject {
     QLineEdit *box(Kind k) const { return k == Names ? ui().Text2() : ui().Text1(); }
     QPushButton *button(Kind k) const { return k == Names ? ui().SzukajOpis() : ui().SzukajTekst(); }
     // The key of the description shown chosen, as the database holds it.
-    int shownKey() const { return outlinetest::chosenKeys(w.get(), dbPath()).at(2); }
+    qint64 shownKey() const { return outlinetest::chosenKeys(w.get(), dbPath()).at(2); }
 
     // Where the outline stands: the three list positions and the key shown.
     QString shown() const
