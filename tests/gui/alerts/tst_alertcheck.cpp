@@ -19,6 +19,9 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include <memory>
+#include <utility>
+
 using namespace testsupport;
 using calendartest::anyPopup;
 using calendartest::Calendar;
@@ -29,6 +32,7 @@ using platform::Twips::fromPixelsY;
 namespace {
 
 const QDateTime morning(QDate(2026, 12, 22), QTime(9, 0));
+const QDateTime beforeMidnight(QDate(2026, 12, 22), QTime(23, 59, 59));
 
 // A stored reminder: stamp, flag, text.
 QString reminder(const char *stamp, const char *flag, const QString &text)
@@ -42,18 +46,6 @@ QString &todaysCell()
     return Module1::ReminderTable.cell(d.month(), d.day());
 }
 
-// kal.dat holding the given stored reminders, one per day slot, so that the
-// calendar loads them as it does at every start.
-void writeReminders(const DataFolder &data, const QList<std::pair<QDate, QString>> &reminders)
-{
-    using calendar::RemindersFile;
-    QByteArray file(372 * 400, '\0');
-    for (const auto &[day, cell] : reminders)
-        file.replace(RemindersFile::recordOffset(RemindersFile::recordNumber(day.month(), day.day())), 400,
-                     RemindersFile::encodeRecord(cell));
-    writeFile(data.file(QStringLiteral("kal.dat")), file);
-}
-
 // The calendar window's controls; the window exists from start-up on.
 Calendar calendarView()
 {
@@ -64,6 +56,22 @@ Calendar calendarView()
 void tick()
 {
     calendarView().tick();
+}
+
+// Seconds pass, the timer firing at the start of each.
+void secondsPass(int seconds)
+{
+    for (int i = 0; i < seconds; ++i) {
+        tick();
+        platform::Clock::advanceSeconds(1);
+    }
+}
+
+// A second passes; the pop-up it brings up, or null.
+QWidget *popupAfterTick()
+{
+    tick();
+    return shownPopup();
 }
 
 QLabel *image(const QWidget *p, const char *name)
@@ -107,16 +115,64 @@ void dragByStrip(QWidget *p, const QPoint &by)
     QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(from + by));
 }
 
-// The program after start-up, its timer stopped so that each test decides
-// when a tick comes.
-std::unique_ptr<wexli> start()
+// A reminder due on day: stored with that day's stamp and the alert flag set.
+std::pair<QDate, QString> dueOn(const QDate &day, const QString &text)
 {
-    Module1::ReminderTable.clear();
-    auto w = startProgram();
-    if (w)
-        calendarView().Timer2->stop();
-    return w;
+    return {day, day.toString(Qt::ISODate) + QLatin1Char('1') + text};
 }
+
+// The program started at moment on a fresh data folder whose kal.dat holds
+// the given stored reminders, one per day slot (none: no kal.dat, as on a
+// first run). Message boxes are answered and recorded. The calendar's timer
+// is stopped so that each test decides when a tick comes, unless the test
+// watches start-up's own timer. Check main before going on.
+struct Run {
+    enum class Timer { stopped, running };
+
+    explicit Run(const QDateTime &moment, const QList<std::pair<QDate, QString>> &reminders = {},
+                 Timer timer = Timer::stopped)
+    {
+        platform::Clock::setNow(moment);
+        if (!reminders.isEmpty())
+            writeReminders(reminders);
+        launch(timer);
+    }
+
+    // Starts the program again in the same folder, after main has ended.
+    bool restart()
+    {
+        main.reset();
+        launch(Timer::stopped);
+        return main != nullptr;
+    }
+
+    Calendar calendar() const { return calendarView(); }
+    QByteArray file(const char *name) const { return readFile(data.file(QLatin1String(name))); }
+
+    DataFolder data;
+    MessageBoxRecorder boxes;
+    std::unique_ptr<wexli> main;
+
+private:
+    void writeReminders(const QList<std::pair<QDate, QString>> &reminders) const
+    {
+        using calendar::RemindersFile;
+        QByteArray kal(372 * 400, '\0');
+        for (const auto &[day, cell] : reminders)
+            kal.replace(RemindersFile::recordOffset(RemindersFile::recordNumber(day.month(), day.day())), 400,
+                        RemindersFile::encodeRecord(cell));
+        writeFile(data.file(QStringLiteral("kal.dat")), kal);
+    }
+
+    void launch(Timer timer)
+    {
+        // A new run starts with no reminders in memory.
+        Module1::ReminderTable.clear();
+        main = startProgram();
+        if (main && timer == Timer::stopped)
+            calendarView().Timer2->stop();
+    }
+};
 
 qint32 le32At(const QByteArray &b, int position)
 {
@@ -137,19 +193,15 @@ class TestAlertCheck final : public QObject {
     const QDate dec23{2026, 12, 23};
 
 private slots:
-    void init() { platform::Clock::setNow(morning); }
     void cleanup() { platform::Clock::setNow({}); }
 
     void dueReminderPopsUpOnceThatDay()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"))}});
-        Module1::ReminderTable.clear();
-        auto w = startProgram();
-        QVERIFY(w);
+        Run run(morning, {dueOn(dec22, QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"))}, Run::Timer::running);
+        QVERIFY(run.main);
         // Start-up's own timer brings it up within a second or so.
         QTRY_VERIFY_WITH_TIMEOUT(shownPopup(), 2500);
-        calendarView().Timer2->stop();
+        run.calendar().Timer2->stop();
         QWidget *p = shownPopup();
         QCOMPARE(popupText(p), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         // A fresh settings file: top-left corner, not pinned.
@@ -184,45 +236,33 @@ private slots:
     void reminderThatStaysQuiet()
     {
         QFETCH(QString, cell);
-        DataFolder data;
-        auto w = start();
-        QVERIFY(w);
+        Run run(morning);
+        QVERIFY(run.main);
         todaysCell() = cell; // whatever the table holds
-        for (int i = 0; i < 3; ++i) {
-            tick();
-            platform::Clock::advanceSeconds(1);
-        }
+        secondsPass(3);
         QVERIFY(!shownPopup());
     }
 
     void saveBeforeTheFirstTickHoldsTheAlertBack()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
-        MessageBoxRecorder boxes;
-        auto w = start();
-        QVERIFY(w);
-        const Calendar f = calendarView();
+        Run run(morning, {dueOn(dec22, QStringLiteral("rano"))});
+        QVERIFY(run.main);
+        const Calendar f = run.calendar();
         // The user adds to today's reminder and saves it within the first second.
         QTest::keyClick(f.TextKal, Qt::Key_End);
         QTest::keyClicks(f.TextKal, QStringLiteral(" i wieczorem"));
         QTest::mouseClick(f.Command1, Qt::LeftButton);
         QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
-        for (int i = 0; i < 3; ++i) {
-            tick();
-            platform::Clock::advanceSeconds(1);
-        }
+        secondsPass(3);
         QVERIFY(!shownPopup());
-        QVERIFY(boxes.texts.isEmpty());
+        QVERIFY(run.boxes.texts.isEmpty());
     }
 
     void firstTickInAnotherDateFormOnlyMovesTheCalendar()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("rano"))}});
-        auto w = start();
-        QVERIFY(w);
-        const Calendar f = calendarView();
+        Run run(morning, {dueOn(dec22, QStringLiteral("rano"))});
+        QVERIFY(run.main);
+        const Calendar f = run.calendar();
         // The short form of the system's locale ("22.12.2026" under Polish).
         const QString shortForm = QLocale::system().toString(dec22, QLocale::ShortFormat);
         QCOMPARE(Module1::settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
@@ -231,8 +271,8 @@ private slots:
         QTest::mouseClick(f.Imnkl, Qt::LeftButton);
         QCOMPARE(f.shownDate().month(), 1);
         Module1::alertShown = true; // as after a save
-        const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
-        const QByteArray kal = readFile(data.file(QStringLiteral("kal.dat")));
+        const QByteArray dat = run.file("wexli.dat");
+        const QByteArray kal = run.file("kal.dat");
 
         tick();
         QCOMPARE(f.shownDate(), dec22);
@@ -240,8 +280,8 @@ private slots:
         QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
         QVERIFY(Module1::alertShown);
         QVERIFY(!anyPopup());
-        QCOMPARE(readFile(data.file(QStringLiteral("wexli.dat"))), dat);
-        QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), kal);
+        QCOMPARE(run.file("wexli.dat"), dat);
+        QCOMPARE(run.file("kal.dat"), kal);
     }
 
     void acrossMidnight_data()
@@ -253,15 +293,10 @@ private slots:
     void acrossMidnight()
     {
         QFETCH(bool, closedFirst);
-        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("wczoraj"))},
-                              {dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
-        auto w = start();
-        QVERIFY(w);
-        const Calendar f = calendarView();
-        tick();
-        QVERIFY(shownPopup());
+        Run run(beforeMidnight, {dueOn(dec22, QStringLiteral("wczoraj")), dueOn(dec23, QStringLiteral("dzisiaj"))});
+        QVERIFY(run.main);
+        const Calendar f = run.calendar();
+        QVERIFY(popupAfterTick());
         QPoint place;
         if (closedFirst) {
             closeByItsButton();
@@ -290,13 +325,9 @@ private slots:
     void midnightKeepsTypingNotYetSaved()
     {
         QFETCH(bool, saveIt);
-        platform::Clock::setNow(QDateTime(dec22, QTime(23, 59, 59)));
-        DataFolder data;
-        writeReminders(data, {{dec23, reminder("2026-12-23", "1", QStringLiteral("dzisiaj"))}});
-        MessageBoxRecorder boxes;
-        auto w = start();
-        QVERIFY(w);
-        const Calendar f = calendarView();
+        Run run(beforeMidnight, {dueOn(dec23, QStringLiteral("dzisiaj"))});
+        QVERIFY(run.main);
+        const Calendar f = run.calendar();
         tick();
         QTest::keyClicks(f.TextKal, QStringLiteral("jeszcze pisze"));
 
@@ -324,35 +355,27 @@ private slots:
 
     void offScreenPlaceIsBroughtOntoTheScreen()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("x"))}});
-        auto w = start();
-        QVERIFY(w);
+        Run run(morning, {dueOn(dec22, QStringLiteral("x"))});
+        QVERIFY(run.main);
         Module1::settings.popupLeft = 2000000;
         Module1::settings.popupTop = -900000;
-        tick();
-        QWidget *p = shownPopup();
+        QWidget *p = popupAfterTick();
         QVERIFY(p);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));
     }
 
     void pinnedChoiceCarriesToTheNextAlert()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
-                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
-        auto w = start();
-        QVERIFY(w);
-        tick();
-        QWidget *p = shownPopup();
+        Run run(morning, {dueOn(dec22, QStringLiteral("pierwszy")), dueOn(dec23, QStringLiteral("drugi"))});
+        QVERIFY(run.main);
+        QWidget *p = popupAfterTick();
         QVERIFY(p);
         click(p, "Image3");
         QVERIFY(onTop(p));
         closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        tick();
-        p = shownPopup();
+        p = popupAfterTick();
         QVERIFY(p);
         QCOMPARE(popupText(p), QStringLiteral("drugi"));
         QVERIFY(onTop(p));
@@ -362,13 +385,9 @@ private slots:
 
     void placeIsKeptForTheNextAlert()
     {
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("pierwszy"))},
-                              {dec23, reminder("2026-12-23", "1", QStringLiteral("drugi"))}});
-        auto w = start();
-        QVERIFY(w);
-        tick();
-        QWidget *p = shownPopup();
+        Run run(morning, {dueOn(dec22, QStringLiteral("pierwszy")), dueOn(dec23, QStringLiteral("drugi"))});
+        QVERIFY(run.main);
+        QWidget *p = popupAfterTick();
         QVERIFY(p);
         dragByStrip(p, QPoint(120, 80));
         const QPoint place = p->pos();
@@ -376,8 +395,7 @@ private slots:
         closeByItsButton();
 
         platform::Clock::advanceDays(1);
-        tick();
-        p = shownPopup();
+        p = popupAfterTick();
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
     }
@@ -391,31 +409,24 @@ private slots:
     void placeAndPinSurviveARestart()
     {
         QFETCH(bool, closedBeforeExit);
-        DataFolder data;
-        writeReminders(data, {{dec22, reminder("2026-12-22", "1", QStringLiteral("spotkanie"))}});
-        QPoint place;
-        {
-            auto w = start();
-            QVERIFY(w);
-            tick();
-            QWidget *p = shownPopup();
-            QVERIFY(p);
-            dragByStrip(p, QPoint(90, 140));
-            click(p, "Image3");
-            place = p->pos();
-            if (closedBeforeExit)
-                closeByItsButton();
-            control<QAction>(w.get(), QStringLiteral("mnuExit"))->trigger();
-        }
-        const QByteArray dat = readFile(data.file(QStringLiteral("wexli.dat")));
+        Run run(morning, {dueOn(dec22, QStringLiteral("spotkanie"))});
+        QVERIFY(run.main);
+        QWidget *p = popupAfterTick();
+        QVERIFY(p);
+        dragByStrip(p, QPoint(90, 140));
+        click(p, "Image3");
+        const QPoint place = p->pos();
+        if (closedBeforeExit)
+            closeByItsButton();
+        control<QAction>(run.main.get(), QStringLiteral("mnuExit"))->trigger();
+        run.main.reset();
+        const QByteArray dat = run.file("wexli.dat");
         QCOMPARE(le16At(dat, 60), qint16(-1));
         QCOMPARE(le32At(dat, 70), fromPixelsX(place.x()));
         QCOMPARE(le32At(dat, 80), fromPixelsY(place.y()));
 
-        auto w = start();
-        QVERIFY(w);
-        tick(); // a new run alerts again the same day
-        QWidget *p = shownPopup();
+        QVERIFY(run.restart());
+        p = popupAfterTick(); // a new run alerts again the same day
         QVERIFY(p);
         QCOMPARE(p->pos(), place);
         QVERIFY(onTop(p));
