@@ -1,9 +1,8 @@
 // Damaged, foreign and unwritable notes databases at start-up: one message
 // that says what is wrong with which file, and every byte of the folder as
 // it was, journal and write-ahead log included.
-#include "gui/app/wexli.h"
+#include "gui/app/StartupFixture.h"
 #include "core/platform/Clock.h"
-#include "support/WindowSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -16,8 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-
+using namespace startuptest;
 using namespace testsupport;
 
 namespace {
@@ -62,22 +60,6 @@ Files foreignDatabase(quint32 applicationId, bool withTables, bool wal)
     if (wal && files.wal.isEmpty())
         qFatal("fixture: no log");
     return files;
-}
-
-// Every entry of a folder with its bytes (folders as empty entries).
-std::map<QString, QByteArray> everything(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        out[info.fileName()] = info.isDir() ? QByteArray("<folder>") : readFile(info.filePath());
-    return out;
-}
-
-QByteArray settingsIn(int language)
-{
-    QByteArray b(91, '\0');
-    b[89] = char(language);
-    return b;
 }
 
 const QString damagedEnglish = QStringLiteral("The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in "
@@ -140,7 +122,7 @@ private slots:
     void unusableDatabaseIsNamedAndLeftAsItWas_data()
     {
         QTest::addColumn<QByteArray>("db");
-        QTest::addColumn<QByteArray>("wal");      // empty: no log beside it
+        QTest::addColumn<QByteArray>("wal");      // null: no log beside it
         QTest::addColumn<QByteArray>("settings"); // null: no settings file
         QTest::addColumn<QString>("message");     // %1: the database
 
@@ -148,10 +130,11 @@ private slots:
         QTest::newRow("cut by one byte") << good.left(good.size() - 1) << QByteArray() << QByteArray()
                                          << damagedEnglish.arg(QStringLiteral("%1"), cutEnglish);
         QTest::newRow("cut by one page, Polish settings")
-            << good.left(good.size() - page) << QByteArray() << settingsIn(1)
+            << good.left(good.size() - page) << QByteArray() << settingsWithLanguage(1)
             << damagedPolish.arg(QStringLiteral("%1"), cutPolish);
         QTest::newRow("cut inside the header, English settings")
-            << good.left(60) << QByteArray() << settingsIn(0) << damagedEnglish.arg(QStringLiteral("%1"), cutEnglish);
+            << good.left(60) << QByteArray() << settingsWithLanguage(0)
+            << damagedEnglish.arg(QStringLiteral("%1"), cutEnglish);
         QByteArray badPageSize = good;
         badPageSize[16] = char(0x03); // 0x0300: not a power of two
         QTest::newRow("page size out of range")
@@ -160,7 +143,7 @@ private slots:
         QByteArray badPages = good;
         badPages.replace(page, page, QByteArray(page, char(0xff))); // the root page of lista1
         QTest::newRow("a page that cannot be read")
-            << badPages << QByteArray() << settingsIn(1)
+            << badPages << QByteArray() << settingsWithLanguage(1)
             << damagedPolish.arg(QStringLiteral("%1"), QStringLiteral("jego stron nie da się odczytać w całości"));
 
         QByteArray badCatalogue = good;
@@ -173,12 +156,12 @@ private slots:
         QTest::newRow("another program's empty database") << empty.db << QByteArray() << QByteArray() << foreignEnglish;
         const Files full = foreignDatabase(0x4d4f4e59, true, false);
         QTest::newRow("another program's database, Polish settings")
-            << full.db << QByteArray() << settingsIn(1) << foreignPolish;
+            << full.db << QByteArray() << settingsWithLanguage(1) << foreignPolish;
         const Files logged = foreignDatabase(0x4d4f4e59, true, true);
         QTest::newRow("another program's database with a log") << logged.db << logged.wal << QByteArray() << foreignEnglish;
         const Files unstamped = foreignDatabase(0, true, true);
         QTest::newRow("a database with a log and no stamp")
-            << unstamped.db << unstamped.wal << settingsIn(0) << foreignEnglish;
+            << unstamped.db << unstamped.wal << settingsWithLanguage(0) << foreignEnglish;
     }
     void unusableDatabaseIsNamedAndLeftAsItWas()
     {
@@ -186,28 +169,20 @@ private slots:
         QFETCH(QByteArray, wal);
         QFETCH(QByteArray, settings);
         QFETCH(QString, message);
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("wexli.db"));
-        writeFile(path, db);
-        if (!wal.isEmpty())
-            writeFile(path + QStringLiteral("-wal"), wal);
-        if (!settings.isNull())
-            writeFile(data.file(QStringLiteral("wexli.dat")), settings);
-        const auto before = everything(data.path());
-
-        MessageBoxRecorder boxes;
-        QVERIFY(!startProgram());
-        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(path))));
-        QVERIFY(everything(data.path()) == before);
+        StartupFolder folder{{QStringLiteral("wexli.db"), db},
+                             {QStringLiteral("wexli.db-wal"), wal},
+                             {QStringLiteral("wexli.dat"), settings}};
+        QVERIFY(!folder.start());
+        QCOMPARE(folder.messages(), QStringList(message.arg(folder.shown(QStringLiteral("wexli.db")))));
+        QCOMPARE(folder.changed(), QStringList());
     }
 
     // A sound database beside a journal that a crash left: the engine plays
     // it back, and start-up goes on.
     void databaseWithAJournalToPlayBackStarts()
     {
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("wexli.db"));
-        writeFile(path, notesDatabase());
+        StartupFolder folder{{QStringLiteral("wexli.db"), notesDatabase()}};
+        const QString path = folder.file(QStringLiteral("wexli.db"));
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
         // A transaction too large for the cache spills pages into the file
@@ -231,10 +206,9 @@ private slots:
         writeFile(path, file);
         writeFile(path + QStringLiteral("-journal"), journal);
 
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
+        auto w = folder.start();
         QVERIFY(w);
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(folder.messages(), QStringList());
         QCOMPARE(items(control<QListWidget>(w.get(), QStringLiteral("List"), 1)),
                  (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     }
@@ -244,24 +218,22 @@ private slots:
     // typed afterwards can be lost.
     void unwritableDatabaseIsReportedAtStartUp()
     {
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("wexli.db"));
-        writeFile(path, notesDatabase());
-        writeFile(data.file(QStringLiteral("wexli.dat")), settingsIn(0));
-        const auto before = everything(data.path());
+        StartupFolder folder{{QStringLiteral("wexli.db"), notesDatabase()},
+                             {QStringLiteral("wexli.dat"), settingsWithLanguage(0)}};
+        const QString path = folder.file(QStringLiteral("wexli.db"));
         Unwritable unwritable(path);
         if (!unwritable.ok())
             QSKIP("this system lets the file be written whatever we do");
 
-        MessageBoxRecorder boxes;
-        QVERIFY(!startProgram());
+        QVERIFY(!folder.start());
         const QString why = unwritable.immutable() ? QStringLiteral("the file is marked immutable (take the mark off: chattr -i)")
                                                    : QStringLiteral("the file is read-only (allow writing: chmod u+w)");
-        QCOMPARE(boxes.texts, QStringList(QStringLiteral("The notes file %1 cannot be written: %2. The program closes now, "
-                                                         "so that nothing you write gets lost. Start it again once the "
-                                                         "file can be written.")
-                                              .arg(QDir::toNativeSeparators(path), why)));
-        QVERIFY(everything(data.path()) == before);
+        QCOMPARE(folder.messages(),
+                 QStringList(QStringLiteral("The notes file %1 cannot be written: %2. The program "
+                                            "closes now, so that nothing you write gets lost. Start "
+                                            "it again once the file can be written.")
+                                 .arg(folder.shown(QStringLiteral("wexli.db")), why)));
+        QCOMPARE(folder.changed(), QStringList());
     }
 };
 

@@ -1,8 +1,7 @@
-#include "gui/app/wexli.h"
+#include "gui/app/StartupFixture.h"
 #include "core/calendar/RemindersFile.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
-#include "support/WindowSupport.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -14,10 +13,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
-#include <map>
 #include <unistd.h>
 
-using namespace testsupport;
+using namespace startuptest;
+using testsupport::readFile;
 
 namespace {
 
@@ -63,16 +62,6 @@ QByteArray goodReminders()
     return b;
 }
 
-// Every file of a folder and its bytes.
-std::map<QString, QByteArray> snapshot(const QString &folder)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (!name.endsWith(QLatin1String(".lock")))
-            files[name] = readFile(QDir(folder).filePath(name));
-    return files;
-}
-
 // A small file system of its own over a folder, where the system allows it.
 class Tmpfs {
 public:
@@ -111,14 +100,6 @@ void fillUp(const QString &folder)
     }
 }
 
-// A full start and a clean end, leaving the three data files behind.
-void firstRun()
-{
-    auto w = startProgram();
-    QVERIFY(w);
-    w->exitProgram();
-}
-
 } // namespace
 
 class TestHostileFiles final : public QObject {
@@ -143,17 +124,14 @@ private slots:
     void damagedSettingsFileStartsAndKeepsItsBytes()
     {
         QFETCH(QByteArray, stored);
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("wexli.dat"));
-        writeFile(path, stored);
-        MessageBoxRecorder boxes;
+        StartupFolder folder{{QStringLiteral("wexli.dat"), stored}};
         {
-            auto w = startProgram();
+            auto w = folder.start();
             QVERIFY(w);
             QVERIFY(w->isVisible());
         }
-        QCOMPARE(boxes.texts, QStringList());
-        const QByteArray now = readFile(path);
+        QCOMPARE(folder.messages(), QStringList());
+        const QByteArray now = readFile(folder.file(QStringLiteral("wexli.dat")));
         QVERIFY2(now.size() >= stored.size(), "the settings file was cut");
         QVERIFY(now.size() <= qMax<qsizetype>(stored.size(), common::SettingsLayout::fileSize));
         QByteArray before = stored, after = now.left(stored.size());
@@ -210,16 +188,10 @@ private slots:
     void damagedRemindersFileIsNeverWritten()
     {
         QFETCH(QByteArray, stored);
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("kal.dat"));
-        writeFile(path, stored);
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
-        QVERIFY(w);
-        w->exitProgram();
-        w.reset();
-        QCOMPARE(boxes.texts, QStringList());
-        QVERIFY(readFile(path) == stored);
+        StartupFolder folder{{QStringLiteral("kal.dat"), stored}};
+        QVERIFY(folder.startAndExit());
+        QCOMPARE(folder.messages(), QStringList());
+        QVERIFY(readFile(folder.file(QStringLiteral("kal.dat"))) == stored);
     }
 
     // A file in the database's place that is not our database: start-up
@@ -237,69 +209,56 @@ private slots:
     void notesFileThatIsNotADatabaseIsLeftAlone()
     {
         QFETCH(QByteArray, stored);
-        DataFolder data;
-        const QString path = data.file(QStringLiteral("wexli.db"));
-        writeFile(path, stored);
-        MessageBoxRecorder boxes;
-        QVERIFY(!startProgram());
-        QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(!boxes.texts.first().trimmed().isEmpty(), "the message says nothing");
-        QCOMPARE(readFile(path), stored);
+        StartupFolder folder{{QStringLiteral("wexli.db"), stored}};
+        QVERIFY(!folder.start());
+        QCOMPARE(folder.messages().size(), 1);
+        QVERIFY2(!folder.messages().first().trimmed().isEmpty(), "the message says nothing");
+        QCOMPARE(readFile(folder.file(QStringLiteral("wexli.db"))), stored);
     }
 
     // Nothing in a folder that cannot be written to is changed; start-up
     // either works from what is there or says why it cannot.
     void readOnlyDataFolderIsNeverWritten()
     {
-        DataFolder data;
+        StartupFolder folder;
         Tmpfs tmpfs;
         const bool root = geteuid() == 0;
-        if (root && !tmpfs.mount(data.path(), "4m"))
+        if (root && !tmpfs.mount(folder.path(), "4m"))
             QSKIP("no way to make a read-only folder here: running as root without mount");
-        firstRun();
-        const auto before = snapshot(data.path());
-        QVERIFY(before.count(QStringLiteral("wexli.db")) && before.count(QStringLiteral("wexli.dat")));
+        // A full start and a clean end leave the data files behind.
+        QVERIFY(folder.startAndExit());
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.contains(QStringLiteral("wexli.db")) && files.contains(QStringLiteral("wexli.dat")));
         if (root) {
             QVERIFY(tmpfs.remountReadOnly());
         } else {
-            for (const auto &entry : before)
-                QFile::setPermissions(data.file(entry.first), QFile::ReadOwner);
-            QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::ExeOwner);
+            for (const QString &name : files)
+                QFile::setPermissions(folder.file(name), QFile::ReadOwner);
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
         }
 
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
-        if (!w)
-            QVERIFY2(!boxes.texts.isEmpty(), "start-up ended without a word");
-        else
-            w->exitProgram();
-        w.reset();
+        if (!folder.startAndExit())
+            QVERIFY2(!folder.messages().isEmpty(), "start-up ended without a word");
         if (!root)
-            QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(snapshot(data.path()) == before);
+            QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(folder.changed(), QStringList());
     }
 
     // A disk with no byte left: start-up works or says why it cannot, and
     // what is stored stays as it was.
     void fullDiskLosesNothing()
     {
-        DataFolder data;
+        StartupFolder folder;
         Tmpfs tmpfs;
-        if (!tmpfs.mount(data.path(), "1m"))
+        if (!tmpfs.mount(folder.path(), "1m"))
             QSKIP("no small file system can be mounted here");
-        firstRun();
-        fillUp(data.path());
-        const auto before = snapshot(data.path());
+        QVERIFY(folder.startAndExit());
+        fillUp(folder.path());
 
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
-        if (!w)
-            QVERIFY2(!boxes.texts.isEmpty(), "start-up ended without a word");
-        else
-            w->exitProgram();
-        w.reset();
-        const auto after = snapshot(data.path());
-        for (const auto &[name, bytes] : before) {
+        if (!folder.startAndExit())
+            QVERIFY2(!folder.messages().isEmpty(), "start-up ended without a word");
+        const Entries after = entriesOf(folder.path());
+        for (const auto &[name, bytes] : folder.entriesBefore()) {
             if (name == QLatin1String("wexli.dat")) {
                 // Start-up and exit write the settings in place.
                 QCOMPARE(after.at(name).size(), bytes.size());

@@ -1,9 +1,8 @@
 // Lock files that no running copy holds, met at start-up as a power loss or
 // a shared folder leaves them: the program starts over one that no live copy
 // here can hold, and says which file to remove for the others.
-#include "gui/app/wexli.h"
+#include "gui/app/StartupFixture.h"
 #include "core/platform/Clock.h"
-#include "support/WindowSupport.h"
 
 #include <QDir>
 #include <QSysInfo>
@@ -12,7 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-using namespace testsupport;
+using namespace startuptest;
+using testsupport::readFile;
 
 class TestStaleLock final : public QObject {
     Q_OBJECT
@@ -44,31 +44,26 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
-        DataFolder data;
-        const QString lock = data.file(QStringLiteral("wexli.lock"));
+        StartupFolder folder{{QStringLiteral("wexli.lock"), bytes}};
+        const QString lock = folder.file(QStringLiteral("wexli.lock"));
         if (bytes.isNull())
             QVERIFY(QDir().mkdir(lock));
-        else
-            writeFile(lock, bytes);
 
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
+        auto w = folder.start();
         if (message.isEmpty()) {
             QVERIFY(w);
             QVERIFY(w->isVisible());
-            QCOMPARE(boxes.texts, QStringList());
+            QCOMPARE(folder.messages(), QStringList());
             QCOMPARE(readFile(lock).split('\n').value(0), QByteArray::number(QCoreApplication::applicationPid()));
             w.reset();
             QVERIFY(!QFileInfo::exists(lock));
             return;
         }
         QVERIFY(!w);
-        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(lock))));
+        QCOMPARE(folder.messages(), QStringList(message.arg(folder.shown(QStringLiteral("wexli.lock")))));
         // Nothing was written: the lock as it was, and no data file made.
-        QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList(QStringLiteral("wexli.lock")));
-        if (!bytes.isNull())
-            QCOMPARE(readFile(lock), bytes);
+        QCOMPARE(folder.names(), QStringList(QStringLiteral("wexli.lock")));
+        QCOMPARE(folder.changed(), QStringList());
     }
 };
 

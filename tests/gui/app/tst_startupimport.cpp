@@ -1,11 +1,8 @@
-#include "gui/app/StartupImport.h"
+#include "gui/app/StartupFixture.h"
 
-#include "gui/app/wexli.h"
 #include "gui/platform/RichTextView.h"
-#include "support/WindowSupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -13,11 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
-using testsupport::DataFolder;
-using testsupport::MessageBoxRecorder;
+using namespace startuptest;
+using testsupport::control;
 using testsupport::dataPath;
+using testsupport::items;
 using testsupport::readFile;
-using testsupport::writeFile;
 
 namespace {
 
@@ -37,34 +34,6 @@ QByteArray fixtureWithOrphan()
         qFatal("fixture changed");
     bytes.replace(parentOf20, 4, QByteArray("\x1e\0\0\0", 4));
     return bytes;
-}
-
-// A settings file of the full size whose language field holds the value.
-QByteArray settingsWithLanguage(qint16 language)
-{
-    QByteArray bytes(91, '\0');
-    bytes[89] = char(language & 0xff);
-    bytes[90] = char((language >> 8) & 0xff);
-    return bytes;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Every file of a folder with its bytes, to show that nothing changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : entries(folder))
-        files.insert(name, readFile(QDir(folder).filePath(name)));
-    return files;
-}
-
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 const QString polishSummary = QStringLiteral("Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
@@ -113,20 +82,14 @@ void tst_startupimport::reportsWhatCameOver()
     QFETCH(QByteArray, mdb);
     QFETCH(QByteArray, settings);
     QFETCH(QString, message);
-    DataFolder folder;
-    writeFile(folder.file(QStringLiteral("wexli.mdb")), mdb);
-    if (!settings.isNull())
-        writeFile(folder.file(QStringLiteral("wexli.dat")), settings);
-    const QMap<QString, QByteArray> before = snapshot(folder.path());
-
-    MessageBoxRecorder boxes;
-    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Imported);
-    QCOMPARE(boxes.texts,
-             QStringList(message.arg(native(folder.file(QStringLiteral("wexli.mdb"))),
-                                     native(folder.file(QStringLiteral("wexli.db"))))));
-    QMap<QString, QByteArray> after = snapshot(folder.path());
-    QVERIFY(after.remove(QStringLiteral("wexli.db")) == 1);
-    QCOMPARE(after, before);
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), mdb}, {QStringLiteral("wexli.dat"), settings}};
+    QCOMPARE(folder.importNotes(), ImportOutcome::Imported);
+    QCOMPARE(
+        folder.messages(),
+        QStringList(message.arg(folder.shown(QStringLiteral("wexli.mdb")), folder.shown(QStringLiteral("wexli.db")))));
+    // The notes database is new; nothing else changed.
+    QVERIFY(!folder.entriesBefore().count(QStringLiteral("wexli.db")));
+    QCOMPARE(folder.changed(), QStringList(QStringLiteral("wexli.db")));
 }
 
 void tst_startupimport::damagedFileChangesNothing_data()
@@ -172,17 +135,12 @@ void tst_startupimport::damagedFileChangesNothing()
     QFETCH(QByteArray, mdb);
     QFETCH(QByteArray, settings);
     QFETCH(QString, message);
-    DataFolder folder;
-    writeFile(folder.file(QStringLiteral("wexli.mdb")), mdb);
-    if (!settings.isNull())
-        writeFile(folder.file(QStringLiteral("wexli.dat")), settings);
-    writeFile(folder.file(QStringLiteral("kal.dat")), QByteArray(372 * 400, ' '));
-    const QMap<QString, QByteArray> before = snapshot(folder.path());
-
-    MessageBoxRecorder boxes;
-    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Failed);
-    QCOMPARE(boxes.texts, QStringList(message.arg(native(folder.file(QStringLiteral("wexli.mdb"))))));
-    QCOMPARE(snapshot(folder.path()), before);
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), mdb},
+                         {QStringLiteral("wexli.dat"), settings},
+                         {QStringLiteral("kal.dat"), QByteArray(372 * 400, ' ')}};
+    QCOMPARE(folder.importNotes(), ImportOutcome::Failed);
+    QCOMPARE(folder.messages(), QStringList(message.arg(folder.shown(QStringLiteral("wexli.mdb")))));
+    QCOMPARE(folder.changed(), QStringList());
 }
 
 void tst_startupimport::nothingToImport_data()
@@ -198,24 +156,16 @@ void tst_startupimport::nothingToImport()
 {
     QFETCH(bool, withMdb);
     QFETCH(QByteArray, db);
-    DataFolder folder;
-    if (withMdb)
-        writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
-    if (!db.isNull())
-        writeFile(folder.file(QStringLiteral("wexli.db")), db);
-    const QMap<QString, QByteArray> before = snapshot(folder.path());
-
-    MessageBoxRecorder boxes;
-    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::NotNeeded);
-    QCOMPARE(boxes.texts, QStringList());
-    QCOMPARE(snapshot(folder.path()), before);
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), withMdb ? fixture() : QByteArray()},
+                         {QStringLiteral("wexli.db"), db}};
+    QCOMPARE(folder.importNotes(), ImportOutcome::NotNeeded);
+    QCOMPARE(folder.messages(), QStringList());
+    QCOMPARE(folder.changed(), QStringList());
 }
 
 void tst_startupimport::cancelInProgressDialogLeavesNoDatabase()
 {
-    DataFolder folder;
-    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
-    MessageBoxRecorder boxes;
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), fixture()}};
 
     QString label;
     QTimer clicker;
@@ -235,40 +185,32 @@ void tst_startupimport::cancelInProgressDialogLeavesNoDatabase()
     });
     clicker.start();
 
-    QCOMPARE(importAccessNotes(nullptr, folder.path()), ImportOutcome::Failed);
-    const QString mdb = native(folder.file(QStringLiteral("wexli.mdb")));
+    QCOMPARE(folder.importNotes(), ImportOutcome::Failed);
+    const QString mdb = folder.shown(QStringLiteral("wexli.mdb"));
     QCOMPARE(label, QStringLiteral("Przenoszenie notatek z pliku %1…").arg(mdb));
-    QCOMPARE(boxes.texts, QStringList(QStringLiteral("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego "
-                                                     "nie zmieniono; program zostanie zamknięty, a przy następnym "
-                                                     "uruchomieniu spróbuje ponownie.")
-                                          .arg(mdb)));
-    QCOMPARE(entries(folder.path()), QStringList(QStringLiteral("wexli.mdb")));
+    QCOMPARE(folder.messages(),
+             QStringList(QStringLiteral("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego "
+                                        "nie zmieniono; program zostanie zamknięty, a przy następnym "
+                                        "uruchomieniu spróbuje ponownie.")
+                             .arg(mdb)));
+    QCOMPARE(folder.names(), QStringList(QStringLiteral("wexli.mdb")));
 }
 
 void tst_startupimport::startUpShowsImportedOutline()
 {
-    DataFolder folder;
-    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture());
-    MessageBoxRecorder boxes;
-    const std::unique_ptr<wexli> w = testsupport::startProgram();
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), fixture()}};
+    const std::unique_ptr<wexli> w = folder.start();
     QVERIFY(w);
-    QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY(boxes.texts.first().startsWith(QStringLiteral("Notatki z pliku")));
+    QCOMPARE(folder.messages().size(), 1);
+    QVERIFY(folder.messages().first().startsWith(QStringLiteral("Notatki z pliku")));
     QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("wexli.db"))));
     QCOMPARE(readFile(folder.file(QStringLiteral("wexli.mdb"))), fixture());
 
-    auto *mainList = w->findChild<QListWidget *>(QStringLiteral("List(1)"));
-    auto *secondaryList = w->findChild<QListWidget *>(QStringLiteral("List(2)"));
-    auto *teksty = w->findChild<platform::RichTextView *>(QStringLiteral("teksty"));
-    QVERIFY(mainList && secondaryList && teksty);
-    auto shown = [](const QListWidget *list) {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
-        return texts;
-    };
-    QCOMPARE(shown(mainList), QStringList({QStringLiteral("Dom"), QStringLiteral("Praca"),
-                                           QStringLiteral("Zażółć gęślą jaźń")}));
+    auto *mainList = control<QListWidget>(w.get(), QStringLiteral("List"), 1);
+    auto *secondaryList = control<QListWidget>(w.get(), QStringLiteral("List"), 2);
+    auto *teksty = control<platform::RichTextView>(w.get(), QStringLiteral("teksty"));
+    QCOMPARE(items(mainList),
+             QStringList({QStringLiteral("Dom"), QStringLiteral("Praca"), QStringLiteral("Zażółć gęślą jaźń")}));
 
     // A click on a main subject brings its first secondary subject's first description.
     const struct {
@@ -283,23 +225,18 @@ void tst_startupimport::startUpShowsImportedOutline()
     for (const auto &click : clicks) {
         const QRect place = mainList->visualItemRect(mainList->item(click.row));
         QTest::mouseClick(mainList->viewport(), Qt::LeftButton, {}, place.center());
-        QCOMPARE(shown(secondaryList), click.secondary);
+        QCOMPARE(items(secondaryList), click.secondary);
         QCOMPARE(teksty->text(), click.text);
     }
 }
 
 void tst_startupimport::startUpEndsOnDamagedFile()
 {
-    DataFolder folder;
-    writeFile(folder.file(QStringLiteral("wexli.mdb")), fixture().left(100 * page));
-    const QMap<QString, QByteArray> before = snapshot(folder.path());
-    {
-        MessageBoxRecorder boxes;
-        QVERIFY(!testsupport::startProgram());
-        QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY(boxes.texts.first().contains(native(folder.file(QStringLiteral("wexli.mdb")))));
-    }
-    QCOMPARE(snapshot(folder.path()), before);
+    StartupFolder folder{{QStringLiteral("wexli.mdb"), fixture().left(100 * page)}};
+    QVERIFY(!folder.start());
+    QCOMPARE(folder.messages().size(), 1);
+    QVERIFY(folder.messages().first().contains(folder.shown(QStringLiteral("wexli.mdb"))));
+    QCOMPARE(folder.changed(), QStringList());
 }
 
 QTEST_MAIN(tst_startupimport)

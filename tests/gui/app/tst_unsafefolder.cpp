@@ -2,9 +2,8 @@
 // that another user linked elsewhere, and what a killed import left: start-up
 // refuses the first three with a message that says what to change, writes
 // nothing, and clears the last.
-#include "gui/app/wexli.h"
+#include "gui/app/StartupFixture.h"
 #include "core/platform/Clock.h"
-#include "support/WindowSupport.h"
 
 #include <QDir>
 #include <QTest>
@@ -14,31 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-
-using namespace testsupport;
+using namespace startuptest;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::map<QString, QByteArray> everything(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                           | QDir::NoDotAndDotDot)) {
-        if (info.isSymLink())
-            out[info.fileName()] = "-> " + QFile::encodeName(info.symLinkTarget());
-        else
-            out[info.fileName()] = info.isFile() ? readFile(info.filePath()) : QByteArray("<not a file>");
-    }
-    return out;
-}
-
-QByteArray polishSettings()
-{
-    QByteArray b(91, '\0');
-    b[89] = 1;
-    return b;
-}
 
 const passwd *nobody()
 {
@@ -87,10 +66,8 @@ private slots:
         QFETCH(bool, foreign);
         QFETCH(bool, polish);
         QFETCH(QString, message);
-        DataFolder data;
-        const QByteArray path = QFile::encodeName(data.path());
-        if (polish)
-            writeFile(data.file(QStringLiteral("wexli.dat")), polishSettings());
+        StartupFolder folder{{QStringLiteral("wexli.dat"), polish ? settingsWithLanguage(1) : QByteArray()}};
+        const QByteArray path = QFile::encodeName(folder.path());
         if (!group.isEmpty()) {
             const struct group *g = getgrnam(group.toLocal8Bit().constData());
             if (!g || chown(path.constData(), uid_t(-1), g->gr_gid) != 0)
@@ -102,19 +79,17 @@ private slots:
             && QByteArray(getgrgid(getegid())->gr_name) != QByteArray(getpwuid(geteuid())->pw_name))
             QSKIP("no group of our own here");
         QCOMPARE(chmod(path.constData(), mode_t(mode)), 0);
-        const auto before = everything(data.path());
 
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
+        auto w = folder.start();
         if (message.isEmpty()) {
             QVERIFY(w);
-            QCOMPARE(boxes.texts, QStringList());
+            QCOMPARE(folder.messages(), QStringList());
             return;
         }
         QVERIFY(!w);
         const QString who = foreign ? QString::fromLocal8Bit(nobody()->pw_name) : group;
-        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(data.path()), who)));
-        QVERIFY(everything(data.path()) == before);
+        QCOMPARE(folder.messages(), QStringList(message.arg(QDir::toNativeSeparators(folder.path()), who)));
+        QCOMPARE(folder.changed(), QStringList());
         chown(path.constData(), geteuid(), getegid());
         chmod(path.constData(), 0700);
     }
@@ -123,18 +98,17 @@ private slots:
     // written where it points, and it stays a link.
     void ownLinkToASettingsFileKeepsWorking()
     {
-        DataFolder data;
+        StartupFolder folder;
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(QStringLiteral("settings.dat"));
-        const QString link = data.file(QStringLiteral("wexli.dat"));
+        const QString link = folder.file(QStringLiteral("wexli.dat"));
         QVERIFY(QFile::link(target, link));
-        MessageBoxRecorder boxes;
         {
-            auto w = startProgram();
+            auto w = folder.start();
             QVERIFY(w);
             w->close();
         }
-        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(folder.messages(), QStringList());
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(target).size(), 91);
         QCOMPARE(readFile(target).mid(39, 10), QByteArray("22.12.2026"));
@@ -156,25 +130,23 @@ private slots:
         QFETCH(bool, targetExists);
         if (geteuid() != 0 || !nobody())
             QSKIP("only root can plant a link of another user");
-        DataFolder data;
+        StartupFolder folder;
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath(QStringLiteral("victim"));
         const QByteArray victim(400, 'v');
         if (targetExists)
             writeFile(target, victim);
-        const QString link = data.file(name);
+        const QString link = folder.file(name);
         QVERIFY(QFile::link(target, link));
         QCOMPARE(lchown(QFile::encodeName(link).constData(), nobody()->pw_uid, nobody()->pw_gid), 0);
-        const auto before = everything(data.path());
 
-        MessageBoxRecorder boxes;
-        QVERIFY(!startProgram());
-        QCOMPARE(boxes.texts,
+        QVERIFY(!folder.start());
+        QCOMPARE(folder.messages(),
                  QStringList(QStringLiteral("The program cannot start: %1 is a symbolic link made by the user %2, not "
                                             "by you, and the program does not write through such links. Remove it "
                                             "and start the program again.")
-                                 .arg(QDir::toNativeSeparators(link), QString::fromLocal8Bit(nobody()->pw_name))));
-        QVERIFY(everything(data.path()) == before);
+                                 .arg(folder.shown(name), QString::fromLocal8Bit(nobody()->pw_name))));
+        QCOMPARE(folder.changed(), QStringList());
         QCOMPARE(QFileInfo::exists(target), targetExists);
         if (targetExists)
             QCOMPARE(readFile(target), victim);
@@ -204,37 +176,34 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, pipe);
         QFETCH(QString, message);
-        DataFolder data;
-        const QString path = data.file(name);
+        StartupFolder folder;
+        const QString path = folder.file(name);
         if (pipe)
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(QDir().mkdir(path));
-        const auto before = everything(data.path());
 
-        MessageBoxRecorder boxes;
-        QVERIFY(!startProgram());
-        QCOMPARE(boxes.texts, QStringList(message.arg(QDir::toNativeSeparators(path))));
-        QVERIFY(everything(data.path()) == before);
+        QVERIFY(!folder.start());
+        QCOMPARE(folder.messages(), QStringList(message.arg(folder.shown(name))));
+        QCOMPARE(folder.changed(), QStringList());
     }
 
     // An import killed while it wrote leaves its temporary database; the
     // next start removes it and nothing else.
     void killedImportsLeftoversAreRemoved()
     {
-        DataFolder data;
+        StartupFolder folder;
         const QStringList leftovers{QStringLiteral("wexli.db.import-Ab12Cd"), QStringLiteral("wexli.db.import-zzzzzz")};
         const QStringList kept{QStringLiteral("wexli.db.import-notes.txt"), QStringLiteral("wexli.db.import-")};
         for (const QString &name : leftovers + kept)
-            writeFile(data.file(name), QByteArray(5000, 'x'));
-        MessageBoxRecorder boxes;
-        auto w = startProgram();
+            folder.put(name, QByteArray(5000, 'x'));
+        auto w = folder.start();
         QVERIFY(w);
         for (const QString &name : leftovers)
-            QVERIFY2(!QFile::exists(data.file(name)), qPrintable(name));
+            QVERIFY2(!QFile::exists(folder.file(name)), qPrintable(name));
         for (const QString &name : kept)
-            QVERIFY2(QFile::exists(data.file(name)), qPrintable(name));
-        QCOMPARE(boxes.texts, QStringList());
+            QVERIFY2(QFile::exists(folder.file(name)), qPrintable(name));
+        QCOMPARE(folder.messages(), QStringList());
     }
 };
 
