@@ -16,6 +16,19 @@ constexpr quint32 markColour = platform::DesignColours::searchMark;
 // The term is bound, never written into the query text.
 const QString descriptionQuery = QStringLiteral("select  * from lista3 Where lista3.nazwa3 like ?");
 const QString textQuery = QStringLiteral("select  * from lista3 Where lista3.tekst like ?");
+// Whether a description is still in the file under subjects that are: only
+// such a match can be shown as itself.
+const QString reachableQuery = QStringLiteral(
+    "select lista3.identyfikator from lista3 join lista2 on lista2.identyfikator = lista3.identyfikatorlisty2 "
+    "join lista1 on lista1.identyfikator = lista2.identyfikatorlisty1 where lista3.identyfikator = ?");
+
+// Passes over the matches that are gone since the search ran, or whose
+// subject is: the walk would find no place for them and show another entry.
+void skipUnreachable(platform::Cursor &results, const platform::Database &db)
+{
+    while (!results.atEnd() && !db.scalar(reachableQuery, {results.field(0).toLongLong()}).isValid())
+        results.moveNext();
+}
 
 // Sets the flag again however the block is left.
 class RestoreAutoSelect final {
@@ -91,6 +104,7 @@ void wexli::searchOnce(SearchKind kind)
 
         if (continues) {
             notka2.moveNext();
+            skipUnreachable(notka2, *database());
             if (notka2.atEnd()) {
                 continues = false;
                 continue;
@@ -101,7 +115,8 @@ void wexli::searchOnce(SearchKind kind)
             notka2.refresh();
             m_searchResultKind = kind;
             m_searchResultTerm = searchText;
-            if (notka2.recordCount() == 0) {
+            skipUnreachable(notka2, *database());
+            if (notka2.atEnd()) {
                 box->setFocus();
                 return;
             }
@@ -145,8 +160,6 @@ void wexli::wybieraj()
     RestoreAutoSelect restore(autoSelectDescription);
     autoSelectDescription = false;
     setListIndex(1, mainPosition);
-    autoSelectDescription = true;
-    autoSelectDescription = false;
     setListIndex(2, secondaryPosition);
     autoSelectDescription = true;
     setListIndex(3, descriptionPosition);
