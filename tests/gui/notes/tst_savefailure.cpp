@@ -167,8 +167,10 @@ class tst_savefailure final : public QObject {
             c.mount = smallFileSystem(p->folder.path());
         testsupport::execSql(p->db(),
                              QString::fromUtf8(testsupport::readFile(testsupport::dataPath("outline-small.sql"))));
-        if (cause == ReadOnly)
+        if (cause == ReadOnly && ownMounts)
             c.mount = readOnlyFile(p->db());
+        else if (cause == ReadOnly)
+            QFile::setPermissions(p->db(), QFile::ReadOwner);
         p->connection = connectionOpenedBy([p] { p->w = testsupport::startProgram(); });
         if (p->w && p->w->isVisible() && p->ui().List(1)->currentRow() < 0) {
             const QSize size = p->w->size();
@@ -246,13 +248,14 @@ void tst_savefailure::failedWriteSaysWhy()
     const bool realFileSystem = ownMounts;
     if (cause == DiskFull && !realFileSystem && button == 1)
         QSKIP("a page limit fails only a write that makes the file larger, and a date stamp does not");
-    if (cause == ReadOnly && !ownMounts)
-        QSKIP("no mount namespace here to make the file read-only in (the tests run as root)");
+    // Permissions do not stop root: it needs a read-only mount.
+    if (cause == ReadOnly && !ownMounts && geteuid() == 0)
+        QSKIP("running as root, and no mount namespace to make the file read-only in");
 
     Case c = start(Cause(cause), realFileSystem);
     Program &p = *c.p;
     QVERIFY(p.w);
-    if ((cause == DiskFull && realFileSystem) || cause == ReadOnly)
+    if ((cause == DiskFull && realFileSystem) || (cause == ReadOnly && ownMounts))
         QVERIFY2(c.mount, "mount refused");
     const MainWindow w = p.ui();
     if (!polish)
