@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 using namespace notes;
@@ -69,25 +71,30 @@ void wexli::usun_Click(int index)
     const int position = listIndex(index);
     if (position < 0)
         return;
-    if (trimBlanks(Text[1]->text()).isEmpty())
-        setEntryText(1, QStringLiteral("notka"));
+    std::optional<DeleteTransaction> transaction;
     try {
-        DeleteTransaction transaction(database());
+        transaction.emplace(database());
         if (index == 1)
             deleteMain();
         else if (index == 2)
             deleteSecondary();
         else
             deleteDescription();
-        transaction.commit();
+        transaction->commit();
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, nothingDeletedMessage(failureReason(*database(), e)));
+        // The reason is read while the error is still the connection's last.
+        const QString reason = failureReason(*database(), e);
+        transaction.reset();
+        platform::MessageBox::show(this, nothingDeletedMessage(reason));
         List[index]->setFocus();
         return;
     }
 
     // The entry that moves into the deleted one's place is selected, or the
-    // new last one; an emptied level gets a replacement entry.
+    // new last one; an emptied level gets a replacement entry, named after
+    // Text(1).
+    if (trimBlanks(Text[1]->text()).isEmpty())
+        setEntryText(1, QStringLiteral("notka"));
     removeFromList(index, position);
     const int count = List[index]->count();
     if (count > 0) {
