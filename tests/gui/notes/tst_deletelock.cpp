@@ -55,20 +55,15 @@ int countWait(void *waits, int retry)
     return 0;
 }
 
-QStringList names(const QString &db, const QString &sql)
-{
-    return rows(db, sql);
-}
-
 // What each list should show: the rows of its level in the file, under the
 // entries selected above it.
 QList<QStringList> fileLevels(const QWidget *window, const QString &db)
 {
     const QList<int> keys = chosenKeys(window, db);
-    return {names(db, QStringLiteral("select nazwa1 from lista1 order by identyfikator")),
-            names(db, QStringLiteral("select nazwa2 from lista2 where identyfikatorlisty1 = %1 order by identyfikator")
+    return {rows(db, QStringLiteral("select nazwa1 from lista1 order by identyfikator")),
+            rows(db, QStringLiteral("select nazwa2 from lista2 where identyfikatorlisty1 = %1 order by identyfikator")
                           .arg(keys.at(0))),
-            names(db, QStringLiteral("select nazwa3 from lista3 where identyfikatorlisty2 = %1 order by identyfikator")
+            rows(db, QStringLiteral("select nazwa3 from lista3 where identyfikatorlisty2 = %1 order by identyfikator")
                           .arg(keys.at(1)))};
 }
 
