@@ -507,6 +507,12 @@ int Cursor::step(int from, int count) const
     return pos;
 }
 
+void Cursor::readAll() const
+{
+    if (m_refreshed)
+        fetch(INT_MAX);
+}
+
 int Cursor::recordCount() const
 {
     if (!m_refreshed)
@@ -707,6 +713,9 @@ void Cursor::deleteRow()
 {
     requireUpdatable();
     requireCurrent();
+    // The delete changes the file: the rows after this one must already be
+    // read, or the next move would start the query afresh and lose its place.
+    readAll();
     runOn(m_db->handle(), statement(QStringLiteral("delete from %1 where rowid = ?").arg(quoted(m_query->tables.front()))),
           {rowid(m_pos, 0)});
     m_deleted[size_t(m_pos)] = 1;

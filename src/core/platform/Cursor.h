@@ -66,6 +66,11 @@ public:
     void refresh();
 
     int recordCount() const;
+    // Reads every row of the result now. Rows are otherwise read as far as a
+    // call needs, and a write on the connection makes the next read start
+    // the query afresh; a walk that writes, or that runs while others write,
+    // reads all first so that its rows and positions stay those of the start.
+    void readAll() const;
     void moveFirst();
     // Moves n rows on from the current row (n may be negative).
     void move(int n);

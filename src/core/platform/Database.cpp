@@ -55,7 +55,10 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
         throw DbError(text, raw ? sqlite3_extended_errcode(raw) : rc);
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 2000);
+    // Another program's write (a sync tool, the sqlite3 shell) takes
+    // milliseconds; a lock held longer is reported rather than waited out.
+    // One second keeps a refused action to one short pause of the window.
+    sqlite3_busy_timeout(raw, 1000);
     return std::unique_ptr<Database>(new Database(std::move(db), path));
 }
 

@@ -214,7 +214,7 @@ private:
     void deleteMain();
     void deleteSecondary();
     void deleteDescription();
-    // Deletes the one row of a key through notka; a failure is skipped.
+    // Deletes the one row of a key through notka; a row already gone is skipped.
     void deleteRowOf(const QString &query, qint64 key);
 
     // Search and link state (notes/).

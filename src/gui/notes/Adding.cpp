@@ -80,14 +80,17 @@ void wexli::writeDescriptionRow(qint64 secondaryId, const QString &name, const Q
     notka.update();
 }
 
+// Each add shows its level's rows as the file holds them, read again after
+// the write: the list may have held another subject's entries after a
+// failed selection, or missed rows another program added.
 void wexli::addMain(const QString &name)
 {
     writeMainRow(name);
-    appendToList(1, name);
-    // The newest main subject is the last row in key order.
-    notka.moveFirst();
-    notka.move(List[1]->count() - 1);
+    // The row just written is notka's current row.
     currentMainId = notka.field(MainColumn::key).toLongLong();
+    notka.setRecordSource(Query::mainSubjects);
+    notka.refresh();
+    fillList(1, MainColumn::name);
 
     writeSecondaryRow(currentMainId, name + QLatin1Char('2'));
     currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
@@ -106,8 +109,10 @@ void wexli::addSecondary(const QString &name)
 {
     teksty->setText(QString());
     writeSecondaryRow(currentMainId, name);
-    appendToList(2, name);
     currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
+    notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
+    notka.refresh();
+    fillList(2, SecondaryColumn::name);
 
     writeDescriptionRow(currentSecondaryId, name + QLatin1Char('3'), common::dateStamp());
 
@@ -121,7 +126,9 @@ void wexli::addDescription(const QString &name)
 {
     teksty->setText(QString());
     writeDescriptionRow(currentSecondaryId, name, common::dateStamp());
-    appendToList(3, name);
+    notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
+    notka.refresh();
+    fillList(3, DescriptionColumn::name);
 
     setListIndex(3, List[3]->count() - 1);
     teksty->setText(common::dateStamp());

@@ -2,35 +2,51 @@
 
 #include "core/common/DateText.h"
 #include "core/notes/Queries.h"
+#include "core/notes/WriteFailure.h"
+#include "gui/platform/MessageBox.h"
 #include "gui/platform/RichTextView.h"
+
+#include <QListWidget>
 
 using namespace notes;
 
 // Index 0 stores the shown text into the selected description; index 1
-// replaces it, and the shown text, by a date stamp. Any failure ends the
-// handler silently; the text in teksty stays as it is.
+// replaces it, and the shown text, by a date stamp. With no description
+// selected nothing happens. A write that fails says why and leaves the box,
+// the selection and the file as they were, so the user can try again.
 void wexli::zapisztekst_Click(int index)
 {
+    const int position = listIndex(3);
+    if (position < 0)
+        return;
+    const QString stamp = common::dateStamp();
     try {
-        const int position = listIndex(3);
         // The descriptions are read again rather than taken from whatever
         // notka last held: after a rename notka holds another level's rows,
         // and the save would fail without a word.
         notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
         notka.refresh();
-        notka.moveFirst();
-        notka.move(position);
         // Never write one note's text into another description.
-        if (notka.field(DescriptionColumn::key).toLongLong() != m_shownDescriptionId)
-            return;
-        if (index == 0) {
-            notka.setField(DescriptionColumn::text, teksty->storedText());
-        } else {
-            notka.setField(DescriptionColumn::text, common::dateStamp());
-            teksty->setText(common::dateStamp());
+        bool found = !notka.atEnd();
+        if (found) {
+            notka.moveFirst();
+            notka.move(position);
+            found = !notka.atEnd();
         }
+        if (!found || notka.field(DescriptionColumn::key).toLongLong() != m_shownDescriptionId) {
+            platform::MessageBox::show(this, index == 0 ? textNotSavedMessage(descriptionNotFoundReason())
+                                                        : textNotRemovedMessage(descriptionNotFoundReason()));
+            return;
+        }
+        notka.setField(DescriptionColumn::text, index == 0 ? teksty->storedText() : stamp);
         notka.update();
-        focusTeksty();
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
+        const QString reason = failureReason(*database(), e);
+        platform::MessageBox::show(this, index == 0 ? textNotSavedMessage(reason) : textNotRemovedMessage(reason));
+        return;
     }
+    // The box shows the stamp once the file holds it.
+    if (index == 1)
+        teksty->setText(stamp);
+    focusTeksty();
 }

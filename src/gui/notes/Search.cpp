@@ -16,6 +16,19 @@ constexpr quint32 markColour = platform::DesignColours::searchMark;
 // The term is bound, never written into the query text.
 const QString descriptionQuery = QStringLiteral("select  * from lista3 Where lista3.nazwa3 like ?");
 const QString textQuery = QStringLiteral("select  * from lista3 Where lista3.tekst like ?");
+// Whether a description is still in the file under subjects that are: only
+// such a match can be shown as itself.
+const QString reachableQuery = QStringLiteral(
+    "select lista3.identyfikator from lista3 join lista2 on lista2.identyfikator = lista3.identyfikatorlisty2 "
+    "join lista1 on lista1.identyfikator = lista2.identyfikatorlisty1 where lista3.identyfikator = ?");
+
+// Passes over the matches that are gone since the search ran, or whose
+// subject is: the walk would find no place for them and show another entry.
+void skipUnreachable(platform::Cursor &results, const platform::Database &db)
+{
+    while (!results.atEnd() && !db.scalar(reachableQuery, {results.field(0).toLongLong()}).isValid())
+        results.moveNext();
+}
 
 // Sets the flag again however the block is left.
 class RestoreAutoSelect final {
@@ -91,6 +104,7 @@ void wexli::searchOnce(SearchKind kind)
 
         if (continues) {
             notka2.moveNext();
+            skipUnreachable(notka2, *database());
             if (notka2.atEnd()) {
                 continues = false;
                 continue;
@@ -99,9 +113,14 @@ void wexli::searchOnce(SearchKind kind)
             m_searchResultKind = SearchKind::None;
             notka2.setRecordSource(query, {QLatin1Char('%') + searchText + QLatin1Char('%')});
             notka2.refresh();
+            // The matches stay those of this press: the next presses step
+            // through them without running the query again, whatever is
+            // written in between.
+            notka2.readAll();
             m_searchResultKind = kind;
             m_searchResultTerm = searchText;
-            if (notka2.recordCount() == 0) {
+            skipUnreachable(notka2, *database());
+            if (notka2.atEnd()) {
                 box->setFocus();
                 return;
             }
@@ -149,8 +168,6 @@ void wexli::wybieraj()
     RestoreAutoSelect restore(autoSelectDescription);
     autoSelectDescription = false;
     setListIndex(1, mainPosition);
-    autoSelectDescription = true;
-    autoSelectDescription = false;
     setListIndex(2, secondaryPosition);
     autoSelectDescription = true;
     setListIndex(3, descriptionPosition);

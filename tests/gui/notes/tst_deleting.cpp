@@ -180,34 +180,33 @@ void tst_deleting::refusedDeletesEnd_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("refusing"); // the table, and which of its rows
-    QTest::addColumn<QList<int>>("rowCounts"); // lista1, lista2, lista3 afterwards
 
-    // Every step runs on its own: the parents go although their descriptions stay.
-    QTest::newRow("main subject, descriptions refused") << 1 << "lista3" << QList<int>{2, 2, 8};
-    QTest::newRow("main subject, secondary subjects refused") << 1 << "lista2" << QList<int>{2, 4, 2};
-    QTest::newRow("secondary subject, descriptions refused") << 2 << "lista3" << QList<int>{3, 3, 8};
-    QTest::newRow("secondary subject, one description refused")
-        << 2 << "lista3 when old.identyfikator = 4" << QList<int>{3, 3, 6};
-    QTest::newRow("description refused") << 3 << "lista3" << QList<int>{3, 4, 8};
+    // One refused row keeps the whole delete from happening: no parent goes
+    // while its descriptions stay.
+    QTest::newRow("main subject, descriptions refused") << 1 << "lista3";
+    QTest::newRow("main subject, secondary subjects refused") << 1 << "lista2";
+    QTest::newRow("secondary subject, descriptions refused") << 2 << "lista3";
+    QTest::newRow("secondary subject, one description refused") << 2 << "lista3 when old.identyfikator = 4";
+    QTest::newRow("description refused") << 3 << "lista3";
 }
 
 void tst_deleting::refusedDeletesEnd()
 {
     QFETCH(int, level);
     QFETCH(QString, refusing);
-    QFETCH(QList<int>, rowCounts);
 
     auto p = start(QStringLiteral("outline-small.sql"),
                    QStringLiteral("create trigger refuse before delete on %1 begin select raise(abort, 'odmowa'); end;")
                        .arg(refusing));
     const MainWindow w = p->ui();
+    const QStringList before = outline(p->db());
+    const QStringList shown = items(w.List(level));
     click(w.usun(level));
 
-    QList<int> counts;
-    for (int i = 1; i <= 3; ++i)
-        counts << rows(p->db(), QStringLiteral("select count(*) from lista%1").arg(i)).first().toInt();
-    QCOMPARE(counts, rowCounts);
-    QCOMPARE(p->boxes.texts, QStringList());
+    QCOMPARE(outline(p->db()), before);
+    QCOMPARE(items(w.List(level)), shown);
+    QCOMPARE(selectedRow(w.List(level)), 0);
+    QCOMPARE(p->boxes.texts, QStringList{QStringLiteral("Nic nie zostało usunięte: odmowa.")});
     QCOMPARE(QApplication::focusWidget(), w.List(level));
 }
 

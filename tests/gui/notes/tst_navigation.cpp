@@ -142,7 +142,12 @@ void tst_navigation::click()
         QVERIFY(!text.isEmpty());
     QCOMPARE(p->boxes.buttons, QList<platform::MessageBox::Buttons>(messages, platform::MessageBox::Buttons::Ok));
     QCOMPARE(savedInto(*p), saved);
-    QCOMPARE(p->boxes.texts.size(), messages);
+    // A save that lands nowhere says so; one that lands says nothing.
+    QStringList after = p->boxes.texts.mid(0, messages);
+    if (!saved)
+        after << QStringLiteral("Tekst nie został zapisany: nie znaleziono w bazie danych opisu zaznaczonego na "
+                                "liście. Tekst pozostaje w polu i można go zapisać ponownie.");
+    QCOMPARE(p->boxes.texts, after);
 }
 
 // A search walks down to its find choosing the entry of each level with

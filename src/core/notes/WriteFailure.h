@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/platform/Database.h"
+
+#include <QString>
+
+// Why a change to the notes database did not reach the file, told in the
+// interface language: the handlers that write say what was not stored and
+// why, so that nothing the user typed goes without a word.
+namespace notes {
+
+enum class WriteFailure {
+    InUse,     // another program holds a lock on the file
+    DiskFull,  // the file system has no room left
+    ReadOnly,  // the file, or the file system, cannot be written
+    FileGone,  // the file was deleted or moved while the program ran
+    DiskError, // the system reported an input/output error
+    Damaged,   // the file is not a sound database any more
+    Other,     // anything else; the engine's own text is the reason
+};
+
+// Classifies error, thrown by a statement on db. The connection's own error
+// code is taken when it belongs to this error; a database file that is no
+// longer at its path is FileGone whatever the code says.
+WriteFailure writeFailure(const platform::Database &db, const platform::DbError &error);
+
+// The reason as the end of a sentence, without its full stop.
+QString failureReason(const platform::Database &db, const platform::DbError &error);
+
+// Why a note text button found no row to write: the description selected
+// in the list is not the one the box shows, or is gone.
+QString descriptionNotFoundReason();
+
+// The messages of the note text buttons and of a delete, for a reason above.
+QString textNotSavedMessage(const QString &reason);
+QString textNotRemovedMessage(const QString &reason);
+QString nothingDeletedMessage(const QString &reason);
+
+} // namespace notes
