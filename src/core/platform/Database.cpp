@@ -166,20 +166,6 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) const
     return {};
 }
 
-Transaction::Transaction(const Database *db) : m_db(db)
-{
-    if (m_db && sqlite3_get_autocommit(m_db->handle()))
-        m_open = sqlite3_exec(m_db->handle(), "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-Transaction::~Transaction()
-{
-    if (!m_open)
-        return;
-    if (sqlite3_exec(m_db->handle(), "commit", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(m_db->handle(), "rollback", nullptr, nullptr, nullptr);
-}
-
 namespace {
 
 quint32 be32(const unsigned char *p)

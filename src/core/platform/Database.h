@@ -95,19 +95,4 @@ private:
     QString m_path;
 };
 
-// Groups the statements of one user action into one commit, made when the
-// object goes out of scope: a handler's changes are on disk when it returns,
-// and a failing statement inside is skipped, not rolled back.
-class Transaction final {
-public:
-    explicit Transaction(const Database *db);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-private:
-    const Database *m_db;
-    bool m_open = false;
-};
-
 } // namespace platform

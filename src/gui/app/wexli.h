@@ -204,7 +204,6 @@ private:
     void selectDescription();
     // Refills List(index) from the rows of notka, reading column nameColumn.
     void fillList(int index, int nameColumn);
-    void appendToList(int index, const QString &name);
     void removeFromList(int index, int position);
     void setEntryText(int index, const QString &name);
     void addMain(const QString &name);

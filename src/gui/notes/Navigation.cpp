@@ -175,12 +175,6 @@ void wexli::fillList(int index, int nameColumn)
     list->setCurrentIndex(QModelIndex());
 }
 
-void wexli::appendToList(int index, const QString &name)
-{
-    ProgramSelection guard(m_inSelection);
-    List[index]->addItem(name);
-}
-
 void wexli::removeFromList(int index, int position)
 {
     ProgramSelection guard(m_inSelection);
