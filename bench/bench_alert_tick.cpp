@@ -45,7 +45,9 @@ void fillTable()
     const QString text(380, QLatin1Char('r'));
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d)
-            Module1::ReminderTable.cell(m, d) = QStringLiteral("2025-%1-%2").arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0')) + QLatin1Char('1') + text;
+            Module1::ReminderTable.cell(m, d) =
+                QStringLiteral("2025-%1-%2").arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'))
+                + QLatin1Char('1') + text;
 }
 
 struct Stretch {
@@ -136,8 +138,8 @@ Counts readDump(const QString &path)
             c.instructions = line.section(QLatin1Char(' '), 1, 1, QString::SectionSkipEmpty).toDouble();
         } else if (line.startsWith(QLatin1String("cfn="))) {
             const QString callee = line.mid(4).section(QLatin1Char('\''), 0, 0);
-            allocatorCall = callee == QLatin1String("malloc") || callee == QLatin1String("calloc") ||
-                            callee == QLatin1String("realloc") || callee.startsWith(QLatin1String("operator new"));
+            allocatorCall = callee == QLatin1String("malloc") || callee == QLatin1String("calloc")
+                || callee == QLatin1String("realloc") || callee.startsWith(QLatin1String("operator new"));
         } else if (line.startsWith(QLatin1String("calls=")) && allocatorCall) {
             c.allocations += line.mid(6).section(QLatin1Char(' '), 0, 0).toDouble();
             allocatorCall = false;
@@ -157,10 +159,10 @@ void measureWithCallgrind(const Calendar &calendar)
     const QString out = QDir(dumps.path()).filePath(QStringLiteral("cg.out"));
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
-                           QStringLiteral("--compress-strings=no"), QStringLiteral("--compress-pos=no"),
-                           QStringLiteral("--quiet"), QCoreApplication::applicationFilePath(),
-                           QLatin1String(childFlag)});
+    child.start(valgrind,
+                {QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + out,
+                 QStringLiteral("--compress-strings=no"), QStringLiteral("--compress-pos=no"),
+                 QStringLiteral("--quiet"), QCoreApplication::applicationFilePath(), QLatin1String(childFlag)});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         std::printf("the run under callgrind failed\n");
         return;
@@ -185,10 +187,12 @@ void measureWallTime(const Calendar &calendar)
     std::vector<double> ns;
     for (const Stretch &s : all) {
         s.setUp();
-        ns.push_back(bench::medianMs(7, [&] {
-                         for (int i = 0; i < ticks; ++i)
-                             s.once();
-                     }) * 1e6 / ticks);
+        ns.push_back(bench::medianMs(7,
+                                     [&] {
+                                         for (int i = 0; i < ticks; ++i)
+                                             s.once();
+                                     })
+                     * 1e6 / ticks);
     }
     bench::report("tick, full table, fixed clock (wall)", ns[0], ns[2], "ns");
     bench::report("tick, empty table, fixed clock (wall)", ns[1], ns[2], "ns");

@@ -53,7 +53,7 @@ int runProgram(int argc, char *argv[])
         return 1;
     waitUntil([&] {
         return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed()
-               && !teksty->toPlainText().isEmpty();
+            && !teksty->toPlainText().isEmpty();
     });
     std::printf("ready\n");
     std::fflush(stdout);

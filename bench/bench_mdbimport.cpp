@@ -19,7 +19,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString mdb = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/data/access-outline.mdb"));
+    const QString mdb =
+        QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/data/access-outline.mdb"));
     if (!QFileInfo::exists(mdb)) {
         std::fprintf(stderr, "fixture not found: %s\n", qPrintable(mdb));
         return 1;

@@ -122,7 +122,7 @@ void checkSame(const Side &program, const Side &floor)
         QListWidget *a = program.lists[level];
         QListWidget *b = floor.lists[level];
         const bool same = a->count() == b->count() && a->currentRow() == b->currentRow()
-                          && (a->count() == 0 || a->item(a->count() - 1)->text() == b->item(b->count() - 1)->text());
+            && (a->count() == 0 || a->item(a->count() - 1)->text() == b->item(b->count() - 1)->text());
         if (!same)
             std::printf("  (list %d differs: %lld rows at %d, floor %lld at %d)\n", level, qlonglong(a->count()),
                         a->currentRow(), qlonglong(b->count()), b->currentRow());
@@ -153,7 +153,8 @@ void floorDeleteSecondary(bench::BareOutline &floor)
         sqlite3_finalize(stmt);
     };
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    run("delete from lista3 where identyfikatorlisty2 = ?", [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, secondary); });
+    run("delete from lista3 where identyfikatorlisty2 = ?",
+        [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, secondary); });
     run("delete from lista2 where identyfikator = ?", [&](sqlite3_stmt *s) { sqlite3_bind_int64(s, 1, secondary); });
     const QByteArray name2 = mainName + '2', name3 = mainName + "23";
     run("insert into lista2 (identyfikatorlisty1, nazwa2) values (?, ?)", [&](sqlite3_stmt *s) {
@@ -189,8 +190,7 @@ void measure(const Shape &shape)
     const int mains = longList ? 2 : 3;
     bench::generateOutline(path, {mains, 1, n, shape.textBytes, true});
     QFile::copy(path, floorPath);
-    std::printf("-- %s: %d main subjects, each with one secondary subject of %d descriptions\n", shape.label, mains,
-                n);
+    std::printf("-- %s: %d main subjects, each with one secondary subject of %d descriptions\n", shape.label, mains, n);
 
     std::unique_ptr<QWidget> window = bench::startProgram();
     if (!window) {
@@ -201,8 +201,8 @@ void measure(const Shape &shape)
     {
         // Deletion is to meet SQLite set as the program sets it.
         auto notesConnection = notes::openNotesDatabase(floorPath);
-        const QByteArray secure = "pragma secure_delete = "
-                                  + notesConnection->scalar(QStringLiteral("pragma secure_delete")).toByteArray();
+        const QByteArray secure =
+            "pragma secure_delete = " + notesConnection->scalar(QStringLiteral("pragma secure_delete")).toByteArray();
         sqlite3_exec(bare.handle(), secure.constData(), nullptr, nullptr, nullptr);
     }
     bare.fillMains();
@@ -262,7 +262,8 @@ void measure(const Shape &shape)
             const QPoint at = rowPoint(*s, list, n - 11);
             click(list, at);
         }
-        const Pair end = both(10, program, floor, [](Side &s, int) { return timed(s, [&] { pressDown(s.lists[3]); }); });
+        const Pair end =
+            both(10, program, floor, [](Side &s, int) { return timed(s, [&] { pressDown(s.lists[3]); }); });
         row("Down, last 10 rows", end);
         checkSame(program, floor);
     } else {

@@ -38,9 +38,10 @@ constexpr int textBytes = 1024;
 // One note in this many holds the word the searches look for.
 constexpr int markerEvery = 1000;
 
-const char *const words[] = {"ala",    "kot",     "dom",   "praca", "plan",    "notatka", "spotkanie", "lista",
-                             "zakupy", "projekt", "termin", "biuro", "rachunek", "telefon", "adres",     "ogrod",
-                             "samochod", "szkola", "wakacje", "lekarz", "bank",  "remont",  "prezent",   "urodziny"};
+const char *const words[] = {"ala",       "kot",     "dom",    "praca",   "plan",     "notatka",
+                             "spotkanie", "lista",   "zakupy", "projekt", "termin",   "biuro",
+                             "rachunek",  "telefon", "adres",  "ogrod",   "samochod", "szkola",
+                             "wakacje",   "lekarz",  "bank",   "remont",  "prezent",  "urodziny"};
 
 void fill(sqlite3 *db)
 {
@@ -160,7 +161,8 @@ int searchInFloor(int argc, char **argv)
     bench::useProgramLook();
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *bare = new bench::BareOutline(QDir(qEnvironmentVariable("WEXLI_DATA_DIR")).filePath(QStringLiteral("wexli.db")));
+    auto *bare =
+        new bench::BareOutline(QDir(qEnvironmentVariable("WEXLI_DATA_DIR")).filePath(QStringLiteral("wexli.db")));
     auto *box = new QLineEdit;
     auto *button = new QPushButton(QStringLiteral("szukaj tekst >>"));
     layout->addWidget(bare);

@@ -46,7 +46,7 @@ QString dataFile(const char *name)
     struct Watch final : QObject {
         QWidget *textBox;
         QEventLoop loop;
-        explicit Watch(QWidget *box) : textBox(box) {}
+        explicit Watch(QWidget *box) : textBox(box) { }
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::Paint && !bench::shownText(textBox).isEmpty())

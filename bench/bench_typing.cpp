@@ -162,8 +162,8 @@ QString storedText(sqlite3 *db, qint64 id)
     sqlite3_bind_int64(stmt, 1, id);
     QString text;
     if (sqlite3_step(stmt) == SQLITE_ROW)
-        text = QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
-                                 sqlite3_column_bytes(stmt, 0));
+        text =
+            QString::fromUtf8(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
     sqlite3_finalize(stmt);
     return text;
 }
@@ -298,10 +298,9 @@ int main(int argc, char *argv[])
         settle();
     };
     next = nextFloor = 0;
-    const auto [end, endFloor] = inTurn(moves, {[&] { moveTo(next++ % 2 ? BigA : BigB); }, [&] { toEnd(view); }, {}},
-                                        {[&] { floor.show(ids[nextFloor++ % 2 ? BigA : BigB]); },
-                                         [&] { toEnd(floor.editor); }, {}},
-                                        true);
+    const auto [end, endFloor] =
+        inTurn(moves, {[&] { moveTo(next++ % 2 ? BigA : BigB); }, [&] { toEnd(view); }, {}},
+               {[&] { floor.show(ids[nextFloor++ % 2 ? BigA : BigB]); }, [&] { toEnd(floor.editor); }, {}}, true);
     bench::report("caret to the end of a 10 MB note", end, endFloor);
 
     // Keys in the middle of the note, where a user has clicked.

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const char *rest = reinterpret_cast<const char *>(data + 1);
     const qsizetype restSize = qsizetype(size - 1);
-    const QString text = data[0] & 1 ? QString(reinterpret_cast<const QChar *>(rest), restSize / 2)
-                                     : QString::fromUtf8(rest, restSize);
+    const QString text =
+        data[0] & 1 ? QString(reinterpret_cast<const QChar *>(rest), restSize / 2) : QString::fromUtf8(rest, restSize);
 
     qsizetype end = 0;
     for (const notes::LinkSpan &span : notes::findLinks(text)) {

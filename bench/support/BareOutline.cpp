@@ -58,8 +58,9 @@ BareOutline::BareOutline(const QString &path, QWidget *parent) : QWidget(parent)
     m_rows[2] = prepare(m_db, "select identyfikator, nazwa2 from lista2 where identyfikatorlisty1 = ?");
     m_rows[3] = prepare(m_db, "select identyfikator, nazwa3 from lista3 where identyfikatorlisty2 = ?");
     m_text = prepare(m_db, "select tekst from lista3 where identyfikator = ?");
-    m_parents = prepare(m_db, "select lista2.identyfikator, lista2.identyfikatorlisty1 from lista3, lista2 "
-                              "where lista3.identyfikator = ? and lista2.identyfikator = lista3.identyfikatorlisty2");
+    m_parents = prepare(m_db,
+                        "select lista2.identyfikator, lista2.identyfikatorlisty1 from lista3, lista2 "
+                        "where lista3.identyfikator = ? and lista2.identyfikator = lista3.identyfikatorlisty2");
 
     auto *layout = new QGridLayout(this);
     for (int level = 1; level <= 3; ++level) {

@@ -11,9 +11,9 @@ namespace bench {
 
 namespace {
 
-const char *const polishWords[] = {"zażółć", "gęślą", "jaźń",     "notatka", "spotkanie", "łódź",   "źdźbło",
-                                   "środa",  "wtorek", "ćwiczenie", "żółw",    "pszczoła",  "dąb",    "ogród",
-                                   "kuchnia", "plan",  "budżet",   "zakupy",  "telefon",   "piątek", "świeca"};
+const char *const polishWords[] = {"zażółć",  "gęślą",  "jaźń",      "notatka", "spotkanie", "łódź",   "źdźbło",
+                                   "środa",   "wtorek", "ćwiczenie", "żółw",    "pszczoła",  "dąb",    "ogród",
+                                   "kuchnia", "plan",   "budżet",    "zakupy",  "telefon",   "piątek", "świeca"};
 const char *const asciiWords[] = {"note",  "meeting", "plan",   "budget", "garden", "kitchen", "monday",
                                   "phone", "letter",  "travel", "market", "coffee", "window",  "river"};
 

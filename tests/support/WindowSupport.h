@@ -42,7 +42,7 @@ std::unique_ptr<wexli> startProgram();
 
 // The control of window named name, or name(index) for the design's control
 // arrays; fails the running test when there is none.
-template<typename T>
+template <typename T>
 T *control(const QObject *window, const QString &name, int index = -1)
 {
     const QString objectName = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);

@@ -16,11 +16,11 @@ namespace RemindersLayout {
 constexpr int recordSize = 400;
 constexpr int recordCount = 372;
 constexpr int slotsPerMonth = 31;
-constexpr int lengthSize = 2;                         // little-endian, unsigned
-constexpr int maxText = recordSize - lengthSize;      // 398
+constexpr int lengthSize = 2;                                 // little-endian, unsigned
+constexpr int maxText = recordSize - lengthSize;              // 398
 constexpr qint64 fileSize = qint64(recordSize) * recordCount; // 148,800
-constexpr int stampLength = 10;                       // yyyy-mm-dd
-constexpr int maxReminderText = maxText - stampLength - 1; // 387
+constexpr int stampLength = 10;                               // yyyy-mm-dd
+constexpr int maxReminderText = maxText - stampLength - 1;    // 387
 } // namespace RemindersLayout
 
 // What a load found.

@@ -12,15 +12,13 @@ struct Prefix {
 };
 
 const Prefix prefixes[] = {
-    {QLatin1StringView("http://"), false},  {QLatin1StringView("https://"), false},
-    {QLatin1StringView("ftp://"), false},   {QLatin1StringView("file:"), false},
-    {QLatin1StringView("mailto:"), false},  {QLatin1StringView("news:"), false},
+    {QLatin1StringView("http://"), false}, {QLatin1StringView("https://"), false}, {QLatin1StringView("ftp://"), false},
+    {QLatin1StringView("file:"), false},   {QLatin1StringView("mailto:"), false},  {QLatin1StringView("news:"), false},
     {QLatin1StringView("www."), true},
 };
 
-const QLatin1StringView schemes[] = {QLatin1StringView("http"), QLatin1StringView("https"),
-                                     QLatin1StringView("ftp"),  QLatin1StringView("file"),
-                                     QLatin1StringView("mailto"), QLatin1StringView("news")};
+const QLatin1StringView schemes[] = {QLatin1StringView("http"), QLatin1StringView("https"),  QLatin1StringView("ftp"),
+                                     QLatin1StringView("file"), QLatin1StringView("mailto"), QLatin1StringView("news")};
 
 // A character before the prefix that makes it the middle of a word or of
 // some other address or path.
@@ -35,10 +33,8 @@ bool endsAddress(QChar c)
         return true;
     switch (c.category()) {
     case QChar::Other_Control:
-    case QChar::Other_Format:
-        return true;
-    default:
-        break;
+    case QChar::Other_Format: return true;
+    default: break;
     }
     return QStringView(u"\"<>`\u201E\u201C\u201D\u00AB\u00BB\u2039\u203A").contains(c);
 }

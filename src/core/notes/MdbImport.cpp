@@ -46,7 +46,7 @@ struct Level {
     const char *table;
     const char *parent; // null for the top level
     const char *name;
-    const char *text;   // null but for the descriptions
+    const char *text; // null but for the descriptions
     const char *parentTable;
 };
 
@@ -369,8 +369,9 @@ void Reader::readRow(Table &t, int pageNumber, int row, const std::function<void
     if (!mdb_read_row(t.def.get(), unsigned(row)))
         failRow(name, pageNumber, row);
     for (const MdbColumn *col : {t.key, t.parent, t.name, t.text})
-        if (col && (col->cur_value_start < 0 || col->cur_value_len < 0
-                    || col->cur_value_start + col->cur_value_len > m_pageSize))
+        if (col
+            && (col->cur_value_start < 0 || col->cur_value_len < 0
+                || col->cur_value_start + col->cur_value_len > m_pageSize))
             failRow(name, pageNumber, row);
     Row r;
     r.key = integer(t, t.key, pageNumber, row, true);
@@ -389,7 +390,8 @@ qint64 Reader::integer(const Table &t, const MdbColumn *col, int pageNumber, int
     if (len == 0 && !required)
         return 0;
     if (len != width)
-        failRow(QString::fromLatin1(t.level->table), pageNumber, row, len == 0 ? Fault::MissingKey : Fault::UnreadableRow);
+        failRow(QString::fromLatin1(t.level->table), pageNumber, row,
+                len == 0 ? Fault::MissingKey : Fault::UnreadableRow);
     return width == 4 ? qint64(qint32(u32(p))) : width == 2 ? qint64(qint16(u16(p))) : qint64(p[0]);
 }
 
@@ -476,7 +478,8 @@ QByteArray Reader::longValue(const Table &t, const MdbColumn *col, qint64 key)
         if (!next)
             notWhole(t, col, key, QStringLiteral("ends after %1 of %2 bytes").arg(value.size()).arg(length));
         if (visited.contains(next))
-            notWhole(t, col, key, QStringLiteral("page %1 row %2 comes twice in the chain").arg(next >> 8).arg(next & 0xff));
+            notWhole(t, col, key,
+                     QStringLiteral("page %1 row %2 comes twice in the chain").arg(next >> 8).arg(next & 0xff));
         visited.insert(next);
         const QByteArrayView p = piece(next);
         if (p.size() <= 4)
@@ -519,7 +522,7 @@ Writer::Writer(const QString &dbPath) : m_target(dbPath)
 {
     const QFileInfo target(dbPath);
     m_file.setFileTemplate(target.absoluteDir().filePath(target.fileName() + temporarySuffix
-                                                          + QString(temporaryRandom, QLatin1Char('X'))));
+                                                         + QString(temporaryRandom, QLatin1Char('X'))));
     if (!m_file.open())
         fail(Fault::WriteFailed, {}, m_file.errorString());
     m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -577,8 +580,7 @@ void Writer::insert(int level, const Row &row)
     const int rc = sqlite3_step(s);
     const int extended = sqlite3_extended_errcode(m_db);
     sqlite3_clear_bindings(s);
-    if (extended == SQLITE_CONSTRAINT_PRIMARYKEY)
-    {
+    if (extended == SQLITE_CONSTRAINT_PRIMARYKEY) {
         Failure f = failure(Fault::DuplicateKey, QString::fromLatin1(levels[level].table));
         f.result.key = row.key;
         throw f;
@@ -613,12 +615,12 @@ Counts Writer::finish(const std::array<qint64, 3> &counters)
         if (seq <= 0)
             continue;
         const QByteArray table(levels[i].table);
-        const QByteArray update = "update sqlite_sequence set seq = " + QByteArray::number(seq) + " where name = '"
-                                  + table + "'";
+        const QByteArray update =
+            "update sqlite_sequence set seq = " + QByteArray::number(seq) + " where name = '" + table + "'";
         exec(update.constData());
         if (sqlite3_changes(m_db) == 0) {
-            const QByteArray insert = "insert into sqlite_sequence (name, seq) values ('" + table + "', "
-                                      + QByteArray::number(seq) + ")";
+            const QByteArray insert =
+                "insert into sqlite_sequence (name, seq) values ('" + table + "', " + QByteArray::number(seq) + ")";
             exec(insert.constData());
         }
     }
@@ -703,10 +705,9 @@ int removeLeftovers(const QString &dbPath)
     int removed = 0;
     for (const QFileInfo &file : folder.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
         const QString random = file.fileName().mid(prefix.size());
-        const bool ours = random.size() == temporaryRandom
-                          && std::all_of(random.begin(), random.end(), [](QChar c) {
-                                 return c.isLetterOrNumber() && c.unicode() < 0x80;
-                             });
+        const bool ours = random.size() == temporaryRandom && std::all_of(random.begin(), random.end(), [](QChar c) {
+                              return c.isLetterOrNumber() && c.unicode() < 0x80;
+                          });
         // A link of that name is not a file the import made, nor one that
         // is not the folder owner's.
         if (ours && !file.isSymLink() && file.ownerId() == QFileInfo(folder.path()).ownerId()

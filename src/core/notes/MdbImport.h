@@ -22,21 +22,21 @@ struct Counts {
 enum class Fault {
     None,
     Cancelled,
-    CannotOpen,      // the file cannot be opened or read; detail holds the system's text
-    NotAccess,       // not an Access database at all
-    CutShort,        // shorter than its own structure says
-    OldVersion,      // Access 97 (Jet 3)
-    Damaged,         // the library cannot make out the file's structure
-    MissingTable,    // table
-    MissingColumn,   // table, column
-    ColumnType,      // table, column
-    UnreadableRow,   // table, page, row
-    MissingKey,      // table, page, row
-    DuplicateKey,    // table, key
-    ValueNotWhole,   // table, key, column: a text that does not arrive whole
-    RowCount,        // table, expected, found
-    TargetExists,    // a notes database appeared at the target
-    WriteFailed,     // detail holds the reason
+    CannotOpen,    // the file cannot be opened or read; detail holds the system's text
+    NotAccess,     // not an Access database at all
+    CutShort,      // shorter than its own structure says
+    OldVersion,    // Access 97 (Jet 3)
+    Damaged,       // the library cannot make out the file's structure
+    MissingTable,  // table
+    MissingColumn, // table, column
+    ColumnType,    // table, column
+    UnreadableRow, // table, page, row
+    MissingKey,    // table, page, row
+    DuplicateKey,  // table, key
+    ValueNotWhole, // table, key, column: a text that does not arrive whole
+    RowCount,      // table, expected, found
+    TargetExists,  // a notes database appeared at the target
+    WriteFailed,   // detail holds the reason
 };
 
 struct Result {

@@ -8,14 +8,13 @@ inline const QString mainSubjects = QStringLiteral("select * from lista1 order b
 inline const QString secondaryOf = QStringLiteral("select * from lista2 where  lista2.identyfikatorlisty1=");
 inline const QString descriptionsOf = QStringLiteral("select * from lista3 where  lista3.identyfikatorlisty2=");
 // The same rows; the delete of a secondary subject uses this spelling.
-inline const QString descriptionsOfOneBlank =
-    QStringLiteral("select * from lista3 where lista3.identyfikatorlisty2=");
-inline const QString secondaryJoined = QStringLiteral(
-    "select * from lista2, lista1 where lista2.IdentyfikatorListy1=lista1.identyfikator and "
-    "lista2.identyfikatorlisty1=");
-inline const QString descriptionsJoined = QStringLiteral(
-    "select * from lista3, lista2 where lista3.IdentyfikatorListy2=lista2.identyfikator and "
-    "lista3.identyfikatorlisty2=");
+inline const QString descriptionsOfOneBlank = QStringLiteral("select * from lista3 where lista3.identyfikatorlisty2=");
+inline const QString secondaryJoined =
+    QStringLiteral("select * from lista2, lista1 where lista2.IdentyfikatorListy1=lista1.identyfikator and "
+                   "lista2.identyfikatorlisty1=");
+inline const QString descriptionsJoined =
+    QStringLiteral("select * from lista3, lista2 where lista3.IdentyfikatorListy2=lista2.identyfikator and "
+                   "lista3.identyfikatorlisty2=");
 inline const QString mainById = QStringLiteral("select * from lista1 where lista1.Identyfikator=");
 inline const QString secondaryById = QStringLiteral("select * from lista2 where lista2.Identyfikator=");
 inline const QString descriptionById = QStringLiteral("select * from lista3 where lista3.Identyfikator=");

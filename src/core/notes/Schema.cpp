@@ -36,8 +36,11 @@ create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2, identyfi
 } // namespace
 
 NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &detail, int reason)
-    : platform::DbError(describe(problem, path, detail, reason, false)), m_problem(problem), m_path(path),
-      m_detail(detail), m_reason(reason)
+    : platform::DbError(describe(problem, path, detail, reason, false)),
+      m_problem(problem),
+      m_path(path),
+      m_detail(detail),
+      m_reason(reason)
 {
 }
 
@@ -159,10 +162,9 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
 void createSchema(sqlite3 *db)
 {
     char *error = nullptr;
-    const QByteArray sql = QByteArray("begin;") + schemaSql
-                           + QByteArray("pragma application_id = ") + QByteArray::number(applicationId)
-                           + QByteArray("; pragma user_version = ") + QByteArray::number(schemaVersion)
-                           + QByteArray("; commit;");
+    const QByteArray sql = QByteArray("begin;") + schemaSql + QByteArray("pragma application_id = ")
+        + QByteArray::number(applicationId) + QByteArray("; pragma user_version = ") + QByteArray::number(schemaVersion)
+        + QByteArray("; commit;");
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
         sqlite3_free(error);
@@ -186,16 +188,14 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         break;
     }
-    case Kind::NotRegular:
-        throw NotesFileError(Problem::NotRegular, path);
-    case Kind::Unreadable:
-        throw NotesFileError(Problem::CannotRead, path, facts.detail);
-    case Kind::NotSqlite:
-        throw NotesFileError(Problem::NotADatabase, path);
+    case Kind::NotRegular: throw NotesFileError(Problem::NotRegular, path);
+    case Kind::Unreadable: throw NotesFileError(Problem::CannotRead, path, facts.detail);
+    case Kind::NotSqlite: throw NotesFileError(Problem::NotADatabase, path);
     case Kind::Damaged:
-        throw NotesFileError::damaged(path, facts.damage == platform::SqliteFileFacts::Damage::Header
-                                                ? NotesFileError::Damage::Header
-                                                : NotesFileError::Damage::CutShort);
+        throw NotesFileError::damaged(path,
+                                      facts.damage == platform::SqliteFileFacts::Damage::Header
+                                          ? NotesFileError::Damage::Header
+                                          : NotesFileError::Damage::CutShort);
     case Kind::Sound:
         // Ours never uses a write-ahead log; opening another program's
         // database in that mode would fold its log into it.
@@ -203,18 +203,19 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
             || (facts.writeAheadLog && facts.applicationId == 0))
             throw NotesFileError(Problem::Foreign, path);
         break;
-    case Kind::Empty:
-        break;
+    case Kind::Empty: break;
     }
 
     auto db = platform::Database::open(path, false);
     if (db->readOnly())
         throw NotesFileError::readOnly(path, platform::writeBlock(path));
     try {
-        const qlonglong tables = db->scalar(QStringLiteral(
-            "select count(*) from sqlite_master where type = 'table' and name in ('lista1', 'lista2', 'lista3')")).toLongLong();
-        const qlonglong objects = db->scalar(QStringLiteral(
-            "select count(*) from sqlite_master where name not like 'sqlite_%'")).toLongLong();
+        const qlonglong tables = db->scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' "
+                                                           "and name in ('lista1', 'lista2', 'lista3')"))
+                                     .toLongLong();
+        const qlonglong objects =
+            db->scalar(QStringLiteral("select count(*) from sqlite_master where name not like 'sqlite_%'"))
+                .toLongLong();
         if (tables == 0 && objects == 0) {
             createSchema(db->handle());
         } else if (tables != 3) {

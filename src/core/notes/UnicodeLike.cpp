@@ -180,7 +180,7 @@ bool singleByte(char32_t c)
     const auto &preimages = foldTables().preimages;
     const auto it = preimages.find(c);
     return it == preimages.end()
-           || std::all_of(it->second.begin(), it->second.end(), [](char32_t form) { return form < 128; });
+        || std::all_of(it->second.begin(), it->second.end(), [](char32_t form) { return form < 128; });
 }
 
 // How often a byte turns up in notes, roughly: the search anchors a piece at

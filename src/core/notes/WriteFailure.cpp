@@ -16,21 +16,15 @@ WriteFailure fromCode(int extended)
         return WriteFailure::FileGone;
     switch (extended & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return WriteFailure::InUse;
-    case SQLITE_FULL:
-        return WriteFailure::DiskFull;
+    case SQLITE_LOCKED: return WriteFailure::InUse;
+    case SQLITE_FULL: return WriteFailure::DiskFull;
     case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return WriteFailure::ReadOnly;
+    case SQLITE_PERM: return WriteFailure::ReadOnly;
     case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-        return WriteFailure::DiskError;
+    case SQLITE_IOERR: return WriteFailure::DiskError;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return WriteFailure::Damaged;
-    default:
-        return WriteFailure::Other;
+    case SQLITE_NOTADB: return WriteFailure::Damaged;
+    default: return WriteFailure::Other;
     }
 }
 
@@ -65,8 +59,7 @@ QString failureReason(const platform::Database &db, const platform::DbError &err
     case WriteFailure::InUse:
         return common::caption("baza danych jest używana przez inny program",
                                "the database is in use by another program");
-    case WriteFailure::DiskFull:
-        return common::caption("dysk jest pełny", "the disk is full");
+    case WriteFailure::DiskFull: return common::caption("dysk jest pełny", "the disk is full");
     case WriteFailure::ReadOnly:
         return common::caption("plik %1 jest tylko do odczytu", "the file %1 is read-only").arg(file);
     case WriteFailure::FileGone:
@@ -77,10 +70,8 @@ QString failureReason(const platform::Database &db, const platform::DbError &err
         return common::caption("system zgłosił błąd odczytu lub zapisu pliku %1",
                                "the system reported an error reading or writing the file %1")
             .arg(file);
-    case WriteFailure::Damaged:
-        return common::caption("plik %1 jest uszkodzony", "the file %1 is damaged").arg(file);
-    case WriteFailure::Other:
-        break;
+    case WriteFailure::Damaged: return common::caption("plik %1 jest uszkodzony", "the file %1 is damaged").arg(file);
+    case WriteFailure::Other: break;
     }
     return error.message();
 }

@@ -87,7 +87,8 @@ Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day
     // A job that was killed left its folder; only one job runs at a time
     // (the program holds the data folder's lock).
     const QDir dir(backups);
-    for (const QString &name : dir.entryList({partialPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
+    for (const QString &name :
+         dir.entryList({partialPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks))
         QDir(dir.filePath(name)).removeRecursively();
     m_partial = std::make_unique<QTemporaryDir>(dir.filePath(partialPrefix + QStringLiteral("XXXXXX")));
     if (!m_partial->isValid())
@@ -136,9 +137,11 @@ bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
     // Both handles are closed on every way out, a failed open included.
     sqlite3 *source = nullptr;
     sqlite3 *copy = nullptr;
-    const int sourceOpened = sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    const int sourceOpened =
+        sqlite3_open_v2(QFile::encodeName(sourcePath).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     const SqliteHandle ownedSource(source);
-    const int copyOpened = sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
+    const int copyOpened =
+        sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     const SqliteHandle ownedCopy(copy);
     if (sourceOpened != SQLITE_OK || copyOpened != SQLITE_OK)
         return fail(QStringLiteral("%1 cannot be opened").arg(sourceOpened != SQLITE_OK ? sourcePath : target));
@@ -181,7 +184,8 @@ bool Job::finish(int keep)
     m_partial->setAutoRemove(false);
 
     QStringList days;
-    for (const QString &name : QDir(folder(m_dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    for (const QString &name :
+         QDir(folder(m_dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         if (QDate::fromString(name, dayFormat).isValid())
             days << name;
     std::sort(days.begin(), days.end(), std::greater<>());

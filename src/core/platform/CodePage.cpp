@@ -1,6 +1,5 @@
 #include "core/platform/CodePage.h"
 
-
 #include <array>
 
 namespace platform::CodePage {

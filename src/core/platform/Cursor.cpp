@@ -54,7 +54,7 @@ Statement prepareOn(sqlite3 *db, const QString &sql)
 // active would keep the file's read lock past the call.
 class Running final {
 public:
-    explicit Running(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    explicit Running(sqlite3_stmt *stmt) : m_stmt(stmt) { }
     ~Running()
     {
         sqlite3_reset(m_stmt);
@@ -92,15 +92,17 @@ struct Cursor::Query {
     };
     Statement statement; // the narrow form of a "select *", else the text itself
     std::vector<Column> columns;
-    std::vector<QString> tables; // distinct source tables, first-named first
-    int values = 0;              // values per row; the rowids follow them in the statement
+    std::vector<QString> tables;  // distinct source tables, first-named first
+    int values = 0;               // values per row; the rowids follow them in the statement
     std::vector<int> rowidValue;  // per table: the value that is its rowid, or -1
     std::vector<int> rowidColumn; // per table otherwise: the statement column of its rowid
     bool updatable = false;
     qint64 schemaVersion = -1; // of the tables it was prepared over
 };
 
-Cursor::Cursor(const Database *db) : m_db(db) {}
+Cursor::Cursor(const Database *db) : m_db(db)
+{
+}
 
 Cursor::~Cursor() = default;
 
@@ -247,7 +249,8 @@ sqlite3_stmt *Cursor::statement(const QString &sql) const
 
 Cursor::FileState Cursor::fileState() const
 {
-    sqlite3_stmt *stmt = statement(QStringLiteral("select data_version, schema_version from pragma_data_version, pragma_schema_version"));
+    sqlite3_stmt *stmt = statement(
+        QStringLiteral("select data_version, schema_version from pragma_data_version, pragma_schema_version"));
     Running run(stmt);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)
@@ -288,7 +291,7 @@ void Cursor::refresh()
     const FileState now = fileState();
     std::shared_ptr<Query> q = query(m_sql, now.schemaVersion);
     const bool keep = m_listed && m_reusable && m_query == q && m_resultParams == m_params && m_readAt == now
-                      && sqlite3_get_autocommit(m_db->handle());
+        && sqlite3_get_autocommit(m_db->handle());
     if (!keep) {
         m_query = std::move(q);
         m_resultParams = m_params;
@@ -354,15 +357,13 @@ void Cursor::fetch(int row) const
 namespace {
 
 // One value for the flat store, its bytes appended after the others.
-template<typename Cell>
+template <typename Cell>
 Cell cellOf(sqlite3_value *value, std::vector<char> &bytes)
 {
     Cell c;
     c.type = sqlite3_value_type(value);
     switch (c.type) {
-    case SQLITE_INTEGER:
-        c.value = sqlite3_value_int64(value);
-        break;
+    case SQLITE_INTEGER: c.value = sqlite3_value_int64(value); break;
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(value);
         std::memcpy(&c.value, &d, sizeof d);
@@ -377,15 +378,14 @@ Cell cellOf(sqlite3_value *value, std::vector<char> &bytes)
         bytes.insert(bytes.end(), data, data + c.size);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return c;
 }
 
 // Each column through one call into the engine: its value object answers
 // the rest without taking the connection's lock again.
-template<typename Cell>
+template <typename Cell>
 Cell readCell(sqlite3_stmt *stmt, int column, std::vector<char> &bytes)
 {
     return cellOf<Cell>(sqlite3_column_value(stmt, column), bytes);
@@ -435,8 +435,8 @@ QVariant Cursor::value(int row, int column) const
 {
     const Query::Column &col = m_query->columns[size_t(column)];
     if (col.valueIndex < 0) {
-        sqlite3_stmt *stmt = statement(
-            QStringLiteral("select %1 from %2 where rowid = ?").arg(quoted(col.origin), quoted(col.table)));
+        sqlite3_stmt *stmt =
+            statement(QStringLiteral("select %1 from %2 where rowid = ?").arg(quoted(col.origin), quoted(col.table)));
         Running run(stmt);
         sqlite3_bind_int64(stmt, 1, rowid(row, col.tableIndex));
         const int rc = sqlite3_step(stmt);
@@ -448,8 +448,7 @@ QVariant Cursor::value(int row, int column) const
     }
     const Cell &c = m_cells[size_t(row) * size_t(m_query->values) + size_t(col.valueIndex)];
     switch (c.type) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(c.value));
+    case SQLITE_INTEGER: return QVariant(qlonglong(c.value));
     case SQLITE_FLOAT: {
         double d;
         std::memcpy(&d, &c.value, sizeof d);
@@ -458,10 +457,8 @@ QVariant Cursor::value(int row, int column) const
     case SQLITE_TEXT:
         // An empty text is a text, not a missing value.
         return c.size ? QVariant(QString::fromUtf8(m_bytes.data() + c.value, c.size)) : QVariant(QStringLiteral(""));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(m_bytes.data() + c.value, c.size));
-    default:
-        return {};
+    case SQLITE_BLOB: return QVariant(QByteArray(m_bytes.data() + c.value, c.size));
+    default: return {};
     }
 }
 
@@ -649,8 +646,8 @@ void Cursor::loadRow(int row, const QString &table, qint64 id) const
         }
     if (names.isEmpty())
         return;
-    sqlite3_stmt *stmt =
-        statement(QStringLiteral("select %1 from %2 where rowid = ?").arg(names.join(QStringLiteral(", ")), quoted(table)));
+    sqlite3_stmt *stmt = statement(
+        QStringLiteral("select %1 from %2 where rowid = ?").arg(names.join(QStringLiteral(", ")), quoted(table)));
     Running run(stmt);
     sqlite3_bind_int64(stmt, 1, id);
     const int rc = sqlite3_step(stmt);
@@ -677,9 +674,9 @@ void Cursor::update()
             values << value;
         }
         const QString sql = names.isEmpty()
-                                ? QStringLiteral("insert into %1 default values").arg(quoted(table))
-                                : QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            ? QStringLiteral("insert into %1 default values").arg(quoted(table))
+            : QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         runOn(db, statement(sql), values);
         m_adding = false;
         m_newValues.clear();
@@ -716,7 +713,8 @@ void Cursor::deleteRow()
     // The delete changes the file: the rows after this one must already be
     // read, or the next move would start the query afresh and lose its place.
     readAll();
-    runOn(m_db->handle(), statement(QStringLiteral("delete from %1 where rowid = ?").arg(quoted(m_query->tables.front()))),
+    runOn(m_db->handle(),
+          statement(QStringLiteral("delete from %1 where rowid = ?").arg(quoted(m_query->tables.front()))),
           {rowid(m_pos, 0)});
     m_deleted[size_t(m_pos)] = 1;
     ++m_deletedRows;

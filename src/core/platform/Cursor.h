@@ -19,7 +19,7 @@ namespace platform {
 // can say why.
 class EngineError final : public DbError {
 public:
-    EngineError(const QString &message, int code) : DbError(message), m_code(code) {}
+    EngineError(const QString &message, int code) : DbError(message), m_code(code) { }
     int code() const { return m_code; }
 
 private:
@@ -140,10 +140,10 @@ private:
     // The result: rows read so far, flat.
     std::shared_ptr<Query> m_query;
     QVariantList m_resultParams;
-    mutable std::vector<Cell> m_cells;     // rows x value columns
-    mutable std::vector<qint64> m_rowids;  // rows x source tables
-    mutable std::vector<char> m_deleted;   // one per row
-    mutable std::vector<char> m_bytes;     // text and blob values, back to back
+    mutable std::vector<Cell> m_cells;    // rows x value columns
+    mutable std::vector<qint64> m_rowids; // rows x source tables
+    mutable std::vector<char> m_deleted;  // one per row
+    mutable std::vector<char> m_bytes;    // text and blob values, back to back
     mutable int m_rows = 0;
     mutable int m_deletedRows = 0;
     mutable bool m_complete = false;

@@ -40,7 +40,9 @@ void StatementFinalizer::operator()(sqlite3_stmt *stmt) const
     sqlite3_finalize(stmt);
 }
 
-Database::Database(SqliteHandle db, QString path) : m_db(std::move(db)), m_path(std::move(path)) {}
+Database::Database(SqliteHandle db, QString path) : m_db(std::move(db)), m_path(std::move(path))
+{
+}
 
 Database::~Database() = default;
 
@@ -94,16 +96,12 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &params)
         const QVariant &v = params.at(i);
         int rc = SQLITE_OK;
         switch (v.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(stmt, i + 1);
-            break;
+        case QMetaType::UnknownType: rc = sqlite3_bind_null(stmt, i + 1); break;
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::Short:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-            break;
+        case QMetaType::Bool: rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong()); break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = v.toByteArray();
             rc = sqlite3_bind_blob64(stmt, i + 1, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
@@ -127,12 +125,9 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &params)
 QVariant Database::columnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_NULL:
-        return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL: return QVariant();
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
                                    sqlite3_column_bytes(stmt, column)));

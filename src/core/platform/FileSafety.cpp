@@ -59,7 +59,8 @@ FolderCheck checkPrivateFolder(const QString &path)
 {
     FolderCheck check;
     struct stat st = {};
-    const int error = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (S_ISDIR(st.st_mode) ? 0 : ENOTDIR) : errno;
+    const int error =
+        ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (S_ISDIR(st.st_mode) ? 0 : ENOTDIR) : errno;
     if (error) {
         check.problem = FolderCheck::Problem::Unusable;
         check.detail = QString::fromLocal8Bit(std::strerror(error));

@@ -12,7 +12,7 @@ bool peerIsThisUser(long long socketDescriptor)
     ucred peer = {};
     socklen_t size = sizeof peer;
     return ::getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer
-           && peer.uid == ::geteuid();
+        && peer.uid == ::geteuid();
 }
 
 } // namespace platform

@@ -49,7 +49,7 @@ Holder parse(const QByteArray &bytes)
 QByteArray contents()
 {
     return QByteArray::number(qint64(::getpid())) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n';
+        + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 
 QByteArray readAll(int fd)
@@ -73,7 +73,9 @@ bool runsThisProgram(qint64 pid)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &lockPath) : m_path(lockPath) {}
+SingleInstance::SingleInstance(const QString &lockPath) : m_path(lockPath)
+{
+}
 
 SingleInstance::~SingleInstance()
 {

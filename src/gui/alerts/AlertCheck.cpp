@@ -65,8 +65,8 @@ void keep(QString &target, QStringView value)
 
 bool Form1::unsavedTyping() const
 {
-    return reminderText() != common::ReminderTable::reminderText(
-                                 Module1::ReminderTable.cell(currentDate.month(), currentDate.day()));
+    return reminderText()
+        != common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day()));
 }
 
 void Form1::Timer2_Timer()

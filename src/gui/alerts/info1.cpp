@@ -130,10 +130,8 @@ bool isMouseEvent(const QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return false;
+    case QEvent::MouseMove: return true;
+    default: return false;
     }
 }
 

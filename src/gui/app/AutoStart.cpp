@@ -160,7 +160,8 @@ void wexli::Skrot_Click()
                       .arg(entry, folder);
         break;
     case Module1::DesktopShortcut::NotWritten:
-        message = common::caption("Nie można zapisać skrótu w pliku %1.", "The shortcut cannot be written to %1.").arg(entry);
+        message =
+            common::caption("Nie można zapisać skrótu w pliku %1.", "The shortcut cannot be written to %1.").arg(entry);
         break;
     }
     if (!message.isEmpty())

@@ -65,9 +65,8 @@ void DailyBackup::lookIfDue()
     m_job->copyFile(QStringLiteral("kal.dat"));
     m_job->copyFile(QStringLiteral("wexli.dat"));
     platform::backup::Job *job = m_job.get();
-    m_worker = QThread::create([this, job] {
-        m_workerOk = job->copyDatabase(QStringLiteral("wexli.db"), m_stop) && job->finish();
-    });
+    m_worker = QThread::create(
+        [this, job] { m_workerOk = job->copyDatabase(QStringLiteral("wexli.db"), m_stop) && job->finish(); });
     connect(m_worker, &QThread::finished, this, &DailyBackup::workerDone);
     m_worker->start(QThread::LowPriority);
 }

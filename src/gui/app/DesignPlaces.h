@@ -25,16 +25,16 @@ inline constexpr QRect okA{1155, 105, 540, 225};
 inline constexpr QRect skrot{105, 420, 750, 225};
 inline constexpr QRect zamA{945, 420, 750, 225};
 
-inline constexpr std::array<QRect, 4> list{QRect(), {20, 200, 2415, 3180}, {2640, 200, 2415, 3180},
-                                           {5160, 200, 2415, 4155}};
-inline constexpr std::array<QRect, 4> text{QRect(), {20, 3400, 2415, 285}, {2640, 3400, 2415, 285},
-                                           {5160, 4440, 2415, 285}};
-inline constexpr std::array<QRect, 4> dodaj{QRect(), {20, 3750, 750, 255}, {2625, 3750, 750, 255},
-                                            {5145, 4800, 750, 255}};
-inline constexpr std::array<QRect, 4> zmien{QRect(), {945, 3750, 750, 255}, {3465, 3750, 750, 255},
-                                            {5985, 4800, 750, 255}};
-inline constexpr std::array<QRect, 4> usun{QRect(), {1785, 3750, 750, 255}, {4305, 3750, 750, 255},
-                                           {6825, 4800, 750, 255}};
+inline constexpr std::array<QRect, 4> list{
+    QRect(), {20, 200, 2415, 3180}, {2640, 200, 2415, 3180}, {5160, 200, 2415, 4155}};
+inline constexpr std::array<QRect, 4> text{
+    QRect(), {20, 3400, 2415, 285}, {2640, 3400, 2415, 285}, {5160, 4440, 2415, 285}};
+inline constexpr std::array<QRect, 4> dodaj{
+    QRect(), {20, 3750, 750, 255}, {2625, 3750, 750, 255}, {5145, 4800, 750, 255}};
+inline constexpr std::array<QRect, 4> zmien{
+    QRect(), {945, 3750, 750, 255}, {3465, 3750, 750, 255}, {5985, 4800, 750, 255}};
+inline constexpr std::array<QRect, 4> usun{
+    QRect(), {1785, 3750, 750, 255}, {4305, 3750, 750, 255}, {6825, 4800, 750, 255}};
 
 inline constexpr std::array<QRect, 2> zapisztekst{QRect{20, 4080, 1170, 255}, QRect{1365, 4080, 1170, 255}};
 inline constexpr QRect linki{2625, 4095, 1170, 255};

@@ -102,7 +102,8 @@ void wexli::setAccessibleNames(bool polish)
     }
     zapisztekst[0]->setAccessibleName(caption(polish, "zapisz tekst notatki", "save note text"));
     zapisztekst[1]->setAccessibleName(caption(polish, "usuń tekst notatki", "remove note text"));
-    linki->setAccessibleName(caption(polish, "zastąp spacje w zaznaczonym adresie", "replace spaces in the selected address"));
+    linki->setAccessibleName(
+        caption(polish, "zastąp spacje w zaznaczonym adresie", "replace spaces in the selected address"));
     Przypom->setAccessibleName(caption(polish, "pokaż lub ukryj przypomnienia", "show or hide reminders"));
     SzukajOpis->setAccessibleName(caption(polish, "szukaj następnego opisu", "find next description"));
     Text2->setAccessibleName(caption(polish, "szukany opis", "description to find"));

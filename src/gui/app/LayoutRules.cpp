@@ -17,7 +17,7 @@ int bottom(const QRect &r)
 }
 
 // A size the window system refuses; the rest of the run is skipped.
-struct Refused {};
+struct Refused { };
 
 void setWidth(QRect &r, int width)
 {

@@ -55,7 +55,9 @@ bool SecondStart::handOver(const QString &dataFolder)
     return sent;
 }
 
-SecondStart::SecondStart(QObject *parent) : QObject(parent) {}
+SecondStart::SecondStart(QObject *parent) : QObject(parent)
+{
+}
 
 bool SecondStart::listen(const QString &dataFolder)
 {

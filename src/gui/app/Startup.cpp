@@ -168,9 +168,10 @@ bool wexli::Form_Load()
     // The settings file.
     bool existed = false;
     if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
-        platform::MessageBox::show(nullptr, common::caption(polish, "Nie można otworzyć pliku ustawień %1.",
-                                                            "The settings file %1 cannot be opened.")
-                                                .arg(Module1::settingsFilePath));
+        platform::MessageBox::show(
+            nullptr,
+            common::caption(polish, "Nie można otworzyć pliku ustawień %1.", "The settings file %1 cannot be opened.")
+                .arg(Module1::settingsFilePath));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.

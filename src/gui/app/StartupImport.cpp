@@ -39,10 +39,8 @@ QString reason(const Texts &t, const notes::access::Result &r, const QString &db
 {
     const QString table = r.table;
     switch (r.fault) {
-    case Fault::CannotOpen:
-        return t.pick("nie można go otworzyć (%1)", "the file cannot be opened (%1)").arg(r.detail);
-    case Fault::NotAccess:
-        return t.pick("to nie jest baza danych programu Access", "it is not an Access database");
+    case Fault::CannotOpen: return t.pick("nie można go otworzyć (%1)", "the file cannot be opened (%1)").arg(r.detail);
+    case Fault::NotAccess: return t.pick("to nie jest baza danych programu Access", "it is not an Access database");
     case Fault::CutShort:
         return t.pick("plik jest krótszy, niż wynika z jego zawartości; wygląda na niepełną kopię",
                       "the file is shorter than its own contents say; it looks like an incomplete copy");
@@ -52,14 +50,12 @@ QString reason(const Texts &t, const notes::access::Result &r, const QString &db
                       "it is in the Access 97 format, which cannot be read; save it in Access in the 2000 format "
                       "or a later one");
     case Fault::Damaged:
-        return table.isEmpty()
-                   ? t.pick("plik jest uszkodzony: nie da się odczytać jego budowy",
-                            "the file is damaged: its structure cannot be read")
-                   : t.pick("plik jest uszkodzony: nie da się odczytać budowy tabeli %1",
-                            "the file is damaged: the structure of table %1 cannot be read")
-                         .arg(table);
-    case Fault::MissingTable:
-        return t.pick("brak w nim tabeli %1", "it holds no table %1").arg(table);
+        return table.isEmpty() ? t.pick("plik jest uszkodzony: nie da się odczytać jego budowy",
+                                        "the file is damaged: its structure cannot be read")
+                               : t.pick("plik jest uszkodzony: nie da się odczytać budowy tabeli %1",
+                                        "the file is damaged: the structure of table %1 cannot be read")
+                                     .arg(table);
+    case Fault::MissingTable: return t.pick("brak w nim tabeli %1", "it holds no table %1").arg(table);
     case Fault::MissingColumn:
         return t.pick("w tabeli %1 brak kolumny %2", "table %1 has no column %2").arg(table, r.column);
     case Fault::ColumnType:
@@ -75,8 +71,9 @@ QString reason(const Texts &t, const notes::access::Result &r, const QString &db
                                .arg(r.page)
                                .arg(r.row);
     case Fault::MissingKey:
-        return t.pick("wiersz %3 na stronie %2 tabeli %1 nie ma identyfikatora",
-                      "row %3 on page %2 of table %1 has no identyfikator")
+        return t
+            .pick("wiersz %3 na stronie %2 tabeli %1 nie ma identyfikatora",
+                  "row %3 on page %2 of table %1 has no identyfikator")
             .arg(table)
             .arg(r.page)
             .arg(r.row);
@@ -85,40 +82,43 @@ QString reason(const Texts &t, const notes::access::Result &r, const QString &db
             .arg(table)
             .arg(r.key.value_or(0));
     case Fault::ValueNotWhole:
-        return t.pick("tekstu w kolumnie %2 wiersza o identyfikatorze %3 tabeli %1 nie da się odczytać w całości",
-                      "the text in column %2 of the row with identyfikator %3 in table %1 cannot be read whole")
+        return t
+            .pick("tekstu w kolumnie %2 wiersza o identyfikatorze %3 tabeli %1 nie da się odczytać w całości",
+                  "the text in column %2 of the row with identyfikator %3 in table %1 cannot be read whole")
             .arg(table, r.column)
             .arg(r.key.value_or(0));
     case Fault::RowCount:
-        return t.pick("tabela %1 powinna mieć %2 wierszy, a da się odczytać %3",
-                      "table %1 should hold %2 rows, but %3 can be read")
+        return t
+            .pick("tabela %1 powinna mieć %2 wierszy, a da się odczytać %3",
+                  "table %1 should hold %2 rows, but %3 can be read")
             .arg(table)
             .arg(r.expected)
             .arg(r.found);
     case Fault::TargetExists:
-        return t.pick("w międzyczasie w folderze pojawił się plik %1; zostawiono go bez zmian",
-                      "meanwhile a file %1 appeared in the folder; it was left as it is")
+        return t
+            .pick("w międzyczasie w folderze pojawił się plik %1; zostawiono go bez zmian",
+                  "meanwhile a file %1 appeared in the folder; it was left as it is")
             .arg(QDir::toNativeSeparators(dbPath));
     case Fault::WriteFailed:
-        return t.pick("nie można zapisać nowej bazy notatek w folderze %1 (%2)",
-                      "the new notes database cannot be written in the folder %1 (%2)")
+        return t
+            .pick("nie można zapisać nowej bazy notatek w folderze %1 (%2)",
+                  "the new notes database cannot be written in the folder %1 (%2)")
             .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath()), r.detail);
     case Fault::None:
-    case Fault::Cancelled:
-        break;
+    case Fault::Cancelled: break;
     }
     return {};
 }
 
 QString summary(const Texts &t, const notes::access::Counts &c, const QString &mdbPath, const QString &dbPath)
 {
-    QString text = t.pick("Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
-                          "Tematy główne: %3\nTematy podrzędne: %4\nOpisy: %5",
-                          "The notes of %1 were brought over into %2.\n"
-                          "Main subjects: %3\nSecondary subjects: %4\nDescriptions: %5")
-                       .arg(QDir::toNativeSeparators(mdbPath), QDir::toNativeSeparators(dbPath),
-                            QString::number(c.mainSubjects), QString::number(c.secondarySubjects),
-                            QString::number(c.descriptions));
+    QString text =
+        t.pick("Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
+               "Tematy główne: %3\nTematy podrzędne: %4\nOpisy: %5",
+               "The notes of %1 were brought over into %2.\n"
+               "Main subjects: %3\nSecondary subjects: %4\nDescriptions: %5")
+            .arg(QDir::toNativeSeparators(mdbPath), QDir::toNativeSeparators(dbPath), QString::number(c.mainSubjects),
+                 QString::number(c.secondarySubjects), QString::number(c.descriptions));
     if (c.orphans > 0)
         text += t.pick("\nWpisy bez tematu nadrzędnego: %1 (przeniesione, ale niewidoczne w spisie)",
                        "\nEntries whose parent is missing: %1 (brought over, but the outline does not show them)")
@@ -140,8 +140,9 @@ ImportOutcome importAccessNotes(QWidget *parent, const QString &dataFolder)
     const Texts t{polishLanguage(folder.filePath(QStringLiteral("wexli.dat")))};
     const QString shownPath = QDir::toNativeSeparators(mdbPath);
 
-    QProgressDialog progress(t.pick("Przenoszenie notatek z pliku %1…", "Bringing over the notes of %1…").arg(shownPath),
-                             t.pick("Anuluj", "Cancel"), 0, 1, parent);
+    QProgressDialog progress(
+        t.pick("Przenoszenie notatek z pliku %1…", "Bringing over the notes of %1…").arg(shownPath),
+        t.pick("Anuluj", "Cancel"), 0, 1, parent);
     progress.setObjectName(QStringLiteral("importProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(mdb.size() >= largeFile ? 0 : showSmallAfterMs);
@@ -149,13 +150,12 @@ ImportOutcome importAccessNotes(QWidget *parent, const QString &dataFolder)
     progress.setAutoReset(false);
     progress.setValue(0);
 
-    const notes::access::Result result =
-        notes::access::importFile(mdbPath, dbPath, [&](qint64 done, qint64 total) {
-            if (progress.maximum() != total)
-                progress.setMaximum(int(qMin<qint64>(total, INT_MAX)));
-            progress.setValue(int(qMin<qint64>(done, INT_MAX)));
-            return !progress.wasCanceled();
-        });
+    const notes::access::Result result = notes::access::importFile(mdbPath, dbPath, [&](qint64 done, qint64 total) {
+        if (progress.maximum() != total)
+            progress.setMaximum(int(qMin<qint64>(total, INT_MAX)));
+        progress.setValue(int(qMin<qint64>(done, INT_MAX)));
+        return !progress.wasCanceled();
+    });
     progress.close();
 
     if (result.ok()) {
@@ -163,22 +163,24 @@ ImportOutcome importAccessNotes(QWidget *parent, const QString &dataFolder)
         return ImportOutcome::Imported;
     }
     if (result.fault == Fault::Cancelled) {
-        platform::MessageBox::show(parent, t.pick("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego nie "
-                                                  "zmieniono; program zostanie zamknięty, a przy następnym "
-                                                  "uruchomieniu spróbuje ponownie.",
-                                                  "The import of the notes of %1 was cancelled. Nothing was changed; "
-                                                  "the program closes now and tries again at the next start.")
-                                               .arg(shownPath));
+        platform::MessageBox::show(parent,
+                                   t.pick("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego nie "
+                                          "zmieniono; program zostanie zamknięty, a przy następnym "
+                                          "uruchomieniu spróbuje ponownie.",
+                                          "The import of the notes of %1 was cancelled. Nothing was changed; "
+                                          "the program closes now and tries again at the next start.")
+                                       .arg(shownPath));
         return ImportOutcome::Failed;
     }
     platform::MessageBox::show(
-        parent, t.pick("Nie można przenieść notatek z pliku %1: %2.\n\n"
-                       "Niczego nie zmieniono; program zostanie zamknięty. Aby zacząć z pustym notatnikiem, przenieś "
-                       "plik %1 w inne miejsce. Jeśli plik zostanie na miejscu, program spróbuje ponownie przy "
-                       "następnym uruchomieniu.",
-                       "The notes of %1 cannot be imported: %2.\n\n"
-                       "Nothing was changed; the program closes now. To start with an empty notebook, move %1 "
-                       "somewhere else. If the file stays where it is, the program tries again at the next start.")
-                    .arg(shownPath, reason(t, result, dbPath)));
+        parent,
+        t.pick("Nie można przenieść notatek z pliku %1: %2.\n\n"
+               "Niczego nie zmieniono; program zostanie zamknięty. Aby zacząć z pustym notatnikiem, przenieś "
+               "plik %1 w inne miejsce. Jeśli plik zostanie na miejscu, program spróbuje ponownie przy "
+               "następnym uruchomieniu.",
+               "The notes of %1 cannot be imported: %2.\n\n"
+               "Nothing was changed; the program closes now. To start with an empty notebook, move %1 "
+               "somewhere else. If the file stays where it is, the program tries again at the next start.")
+            .arg(shownPath, reason(t, result, dbPath)));
     return ImportOutcome::Failed;
 }

@@ -13,8 +13,7 @@ QString folder(const platform::FolderCheck &check, const QString &folder, bool p
     using Problem = platform::FolderCheck::Problem;
     const QString path = QDir::toNativeSeparators(folder);
     switch (check.problem) {
-    case Problem::None:
-        break;
+    case Problem::None: break;
     case Problem::Unusable:
         return caption(polish, "Nie można użyć folderu danych %1: %2.", "The data folder %1 cannot be used: %2.")
             .arg(path, check.detail);
@@ -54,8 +53,7 @@ QString file(const platform::FileCheck &check, const QString &path, bool polish)
     using Problem = platform::FileCheck::Problem;
     const QString shown = QDir::toNativeSeparators(path);
     switch (check.problem) {
-    case Problem::None:
-        break;
+    case Problem::None: break;
     case Problem::NotRegular:
         return caption(polish,
                        "Nie można uruchomić programu: %1 nie jest zwykłym plikiem (tę nazwę nosi potok nazwany, "
@@ -82,8 +80,7 @@ QString lock(const platform::SingleInstance &lock, bool polish)
     switch (lock.state()) {
     case State::Unknown:
     case State::Held:
-    case State::RunningCopy:
-        break;
+    case State::RunningCopy: break;
     case State::OtherHost:
         return caption(polish,
                        "Nie można uruchomić programu: plik blokady %1 wskazuje, że z tego folderu danych korzysta "

@@ -25,8 +25,7 @@ std::function<bool()> &trayProbe()
 // No minimize button: the tray is the way back to a hidden window. It
 // comes back where there is no tray to hide into.
 constexpr Qt::WindowFlags windowFlagsInTray = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                              | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                                              | Qt::WindowCloseButtonHint;
+    | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
 // A tray host may come or go while the program runs.
 constexpr int trayWatchInterval = 1000;
@@ -179,8 +178,7 @@ void wexli::onShellEvent(QEvent *event)
         if (frameGeometry().size() != m_laidOutFrame)
             Form_Resize();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

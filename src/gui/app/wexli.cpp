@@ -22,8 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 
-using platform::Twips::place;
 using platform::winColor;
+using platform::Twips::place;
 namespace colours = platform::DesignColours;
 namespace places = app::DesignPlaces;
 

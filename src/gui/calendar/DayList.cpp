@@ -173,8 +173,7 @@ void Form1::Command4_Click()
             // The first record that does not reach the file ends the purge.
             if (!writeRecord(r, QString(), true))
                 return;
-            Module1::ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r))
-                .clear();
+            Module1::ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r)).clear();
         }
         for (int row = 1; row < day; ++row) {
             grid1->setTextMatrix(row, 1, QString());

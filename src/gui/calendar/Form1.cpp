@@ -24,12 +24,12 @@
 
 #include <utility>
 
+using platform::winColor;
 using platform::Twips::fromPixelsX;
 using platform::Twips::fromPixelsY;
 using platform::Twips::place;
 using platform::Twips::toPixelsX;
 using platform::Twips::toPixelsY;
-using platform::winColor;
 
 namespace {
 
@@ -74,10 +74,10 @@ QFont sansFont(bool bold)
 QFont serifFont()
 {
     // Narrow faces first: the date line has the width of the design's Times New Roman.
-    static const QFont font =
-        designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
-                    QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif")},
-                   QStringLiteral("serif"), QFont::Serif, false);
+    static const QFont font = designFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                                          QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
+                                          QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif")},
+                                         QStringLiteral("serif"), QFont::Serif, false);
     return font;
 }
 
@@ -98,8 +98,9 @@ T *named(T *w, const char *name)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                        | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form1"));
     Timer2 = new QTimer(this);

@@ -34,9 +34,7 @@ void Form1::picMonth_Paint()
     for (int d = 1; d <= n; ++d) {
         const int column = geometry::column(w, d);
         const int row = geometry::row(w, d);
-        const QColor colour = currentMonth && d == today.day() ? todayColour
-                              : column == 6                    ? sundayColour
-                                                               : dayColour;
+        const QColor colour = currentMonth && d == today.day() ? todayColour : column == 6 ? sundayColour : dayColour;
         const QString text = QString::number(d);
         picMonth->Print(column * cellWidth + (cellWidth - picMonth->TextWidth(text)) / 2,
                         row * cellHeight + (cellHeight - picMonth->TextHeight(text)) / 2, text, colour);
@@ -77,8 +75,8 @@ void Form1::zmiana()
     Labeldat->setText(common::shortDate(currentDate));
     computeCells();
     Wyswietl_Timer();
-    setReminderText(common::ReminderTable::reminderText(
-        Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
+    setReminderText(
+        common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
     picMonth_Paint();
 }
 

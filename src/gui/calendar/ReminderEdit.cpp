@@ -140,9 +140,9 @@ void ReminderEdit::keepStorable(int position, int, int added)
     for (int i = position; i < end; ++i)
         inserted.append(doc->characterAt(i));
     // A stored text comes back whole, however long its line breaks make it.
-    int room = m_loading ? std::numeric_limits<int>::max()
-                         : m_maxLength - storedLength(toPlainText())
-                               + storedLength(platform::LineBreaks::toLf(inserted));
+    int room = m_loading
+        ? std::numeric_limits<int>::max()
+        : m_maxLength - storedLength(toPlainText()) + storedLength(platform::LineBreaks::toLf(inserted));
     QString kept;
     kept.reserve(inserted.size());
     for (QChar c : inserted) {

@@ -9,8 +9,8 @@ void Form1::ladowanie_wydarzen()
     remindersFile.close();
     remindersFile.open(Module1::remindersFilePath, Module1::ReminderTable);
     // A new file leaves the box empty, as the table is.
-    setReminderText(common::ReminderTable::reminderText(
-        Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
+    setReminderText(
+        common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
     // The window was made before the load: the list shows the loaded table.
     FillDayList();
 }
@@ -31,9 +31,10 @@ bool Form1::writeRecord(int record, const QString &content, bool cleared)
     if (!written) {
         // The day is kept in memory for this run; the user must know it is not on disk.
         const QString file = Module1::remindersFilePath;
-        platform::MessageBox::show(this, Module1::settings.language == 1
-                                             ? QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(file)
-                                             : QStringLiteral("The reminder cannot be written to %1.").arg(file));
+        platform::MessageBox::show(this,
+                                   Module1::settings.language == 1
+                                       ? QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(file)
+                                       : QStringLiteral("The reminder cannot be written to %1.").arg(file));
     }
     return written;
 }

@@ -42,8 +42,7 @@ QString refusal(const platform::UrlOpener::FileTarget &target)
 {
     using Kind = platform::UrlOpener::FileKind;
     switch (target.kind) {
-    case Kind::Openable:
-        return {};
+    case Kind::Openable: return {};
     case Kind::Relative:
         return common::caption("Odsyłacz wskazuje „%1” bez pełnej ścieżki, więc nie wiadomo, który to plik. Nie "
                                "został otwarty.",
@@ -79,7 +78,10 @@ QString refusal(const platform::UrlOpener::FileTarget &target)
 class LinkHook final : public QObject {
 public:
     LinkHook(platform::RichTextView *text, QWidget *messageOwner)
-        : m_text(text), m_owner(messageOwner), m_viewport(text->viewport()), m_cursor(m_viewport->cursor()),
+        : m_text(text),
+          m_owner(messageOwner),
+          m_viewport(text->viewport()),
+          m_cursor(m_viewport->cursor()),
           m_tracking(m_viewport->hasMouseTracking())
     {
         text->setDecorator(linkLook);

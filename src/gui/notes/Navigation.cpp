@@ -41,17 +41,10 @@ void wexli::List_Click(int index)
 {
     try {
         switch (index) {
-        case 1:
-            selectMain();
-            break;
-        case 2:
-            selectSecondary();
-            break;
-        case 3:
-            selectDescription();
-            break;
-        default:
-            break;
+        case 1: selectMain(); break;
+        case 2: selectSecondary(); break;
+        case 3: selectDescription(); break;
+        default: break;
         }
     } catch (const platform::DbError &e) {
         platform::MessageBox::show(this, e.message());
@@ -112,12 +105,8 @@ bool wexli::List_KeyDown(int index, int key)
     QListWidget *list = List[index];
     const int last = list->count() - 1;
     switch (key) {
-    case Qt::Key_Right:
-        List[index == 3 ? 1 : index + 1]->setFocus();
-        return true;
-    case Qt::Key_Left:
-        List[index == 1 ? 3 : index - 1]->setFocus();
-        return true;
+    case Qt::Key_Right: List[index == 3 ? 1 : index + 1]->setFocus(); return true;
+    case Qt::Key_Left: List[index == 1 ? 3 : index - 1]->setFocus(); return true;
     case Qt::Key_Down:
         if (last >= 0 && listIndex(index) == last) {
             setListIndex(index, 0);
@@ -130,8 +119,7 @@ bool wexli::List_KeyDown(int index, int key)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -34,8 +34,9 @@ void wexli::zapisztekst_Click(int index)
             found = !notka.atEnd();
         }
         if (!found || notka.field(DescriptionColumn::key).toLongLong() != m_shownDescriptionId) {
-            platform::MessageBox::show(this, index == 0 ? textNotSavedMessage(descriptionNotFoundReason())
-                                                        : textNotRemovedMessage(descriptionNotFoundReason()));
+            platform::MessageBox::show(this,
+                                       index == 0 ? textNotSavedMessage(descriptionNotFoundReason())
+                                                  : textNotRemovedMessage(descriptionNotFoundReason()));
             return;
         }
         notka.setField(DescriptionColumn::text, index == 0 ? teksty->storedText() : stamp);

@@ -33,7 +33,7 @@ void skipUnreachable(platform::Cursor &results, const platform::Database &db)
 // Sets the flag again however the block is left.
 class RestoreAutoSelect final {
 public:
-    explicit RestoreAutoSelect(bool &flag) : m_flag(flag) {}
+    explicit RestoreAutoSelect(bool &flag) : m_flag(flag) { }
     ~RestoreAutoSelect() { m_flag = true; }
     RestoreAutoSelect(const RestoreAutoSelect &) = delete;
     RestoreAutoSelect &operator=(const RestoreAutoSelect &) = delete;

@@ -44,8 +44,7 @@ DayGrid::DayGrid(QWidget *parent) : QTableWidget(parent)
     setColumnCount(0);
     setRowCount(0);
 
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int, int) { userMoved(row, col); });
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) { userMoved(row, col); });
     connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit DblClick(); });
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { emit DblClick(); });
 }

@@ -8,14 +8,14 @@
 namespace platform::DesignColours {
 
 // The main window and the calendar.
-constexpr quint32 windowBack = 0x0080C0FF; // RGB(255, 192, 128)
-constexpr quint32 windowText = 0x00800000; // RGB(0, 0, 128)
-constexpr quint32 listBack = 0x00FFFFC0;   // RGB(192, 255, 255), also the note frame
-constexpr quint32 buttonBack = 0x00C0C0FF; // RGB(255, 192, 192)
+constexpr quint32 windowBack = 0x0080C0FF;  // RGB(255, 192, 128)
+constexpr quint32 windowText = 0x00800000;  // RGB(0, 0, 128)
+constexpr quint32 listBack = 0x00FFFFC0;    // RGB(192, 255, 255), also the note frame
+constexpr quint32 buttonBack = 0x00C0C0FF;  // RGB(255, 192, 192)
 constexpr quint32 headingText = 0x00800080; // RGB(128, 0, 128), also CheckA
 // What start-up gives the lists and headings.
-constexpr quint32 listText = 0x006A0000; // RGB(0, 0, 106)
-constexpr quint32 noteText = 0x005A0054; // RGB(84, 0, 90)
+constexpr quint32 listText = 0x006A0000;   // RGB(0, 0, 106)
+constexpr quint32 noteText = 0x005A0054;   // RGB(84, 0, 90)
 constexpr quint32 searchMark = 0x00008000; // RGB(0, 128, 0)
 
 // The calendar's labels and month picture.

@@ -63,7 +63,8 @@ bool captionFits(const QWidget *control, const QFont &font)
         option.fontMetrics = fm;
         option.text = text;
         const bool check = qobject_cast<const QCheckBox *>(control);
-        if (const auto *push = qobject_cast<const QPushButton *>(control); push && (push->autoDefault() || push->isDefault()))
+        if (const auto *push = qobject_cast<const QPushButton *>(control);
+            push && (push->autoDefault() || push->isDefault()))
             option.features |= QStyleOptionButton::AutoDefaultButton;
         inner = control->style()->subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents,
                                                  &option, control);

@@ -52,9 +52,7 @@ bool escapeValue(const QString &text, QString &out)
         case '\n': out += QLatin1String("\\n"); break;
         case '\t': out += QLatin1String("\\t"); break;
         case '\r': out += QLatin1String("\\r"); break;
-        case ' ':
-            out += i == 0 ? QLatin1String("\\s") : QLatin1String(" ");
-            break;
+        case ' ': out += i == 0 ? QLatin1String("\\s") : QLatin1String(" "); break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7F)
                 return false;
@@ -67,8 +65,8 @@ bool escapeValue(const QString &text, QString &out)
 bool escapedEntry(const Launcher &l, QByteArray &bytes)
 {
     QString name, exec, path, icon;
-    if (!escapeValue(l.name, name) || !escapeValue(execArgument(l.program), exec)
-        || !escapeValue(l.workingFolder, path) || !escapeValue(l.icon, icon))
+    if (!escapeValue(l.name, name) || !escapeValue(execArgument(l.program), exec) || !escapeValue(l.workingFolder, path)
+        || !escapeValue(l.icon, icon))
         return false;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + name + u'\n';

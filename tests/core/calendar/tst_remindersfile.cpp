@@ -91,10 +91,10 @@ void TestRemindersFile::recordImages_data()
     QTest::newRow("Dentysta") << QStringLiteral("2017-03-051Dentysta") << image(19, "2017-03-051Dentysta");
     QTest::newRow("Polish letters") << QStringLiteral("2017-02-150Urodziny Łucji ąę")
                                     << image(28, "2017-02-150Urodziny \xa3ucji \xb9\xea");
-    QTest::newRow("387 characters of text fill the record")
-        << QStringLiteral("2017-04-071") + QString(387, QChar(0x015B)) << image(398, "2017-04-071" + QByteArray(387, '\x9c'));
-    QTest::newRow("longer strings are cut to 398")
-        << QStringLiteral("2017-04-071") + QString(400, QLatin1Char('x')) << image(398, "2017-04-071" + QByteArray(387, 'x'));
+    QTest::newRow("387 characters of text fill the record") << QStringLiteral("2017-04-071")
+            + QString(387, QChar(0x015B)) << image(398, "2017-04-071" + QByteArray(387, '\x9c'));
+    QTest::newRow("longer strings are cut to 398") << QStringLiteral("2017-04-071") + QString(400, QLatin1Char('x'))
+                                                   << image(398, "2017-04-071" + QByteArray(387, 'x'));
 }
 
 void TestRemindersFile::recordImages()
@@ -120,8 +120,7 @@ void TestRemindersFile::createsMissingFile()
     QVERIFY(!existed);
     QVERIFY(file.isWritable());
     QCOMPARE(testsupport::readFile(path), QByteArray(148800, '\0'));
-    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
-             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     QVERIFY(table.cell(3, 5).isEmpty());
 }
 
@@ -162,14 +161,14 @@ void TestRemindersFile::damagedBytes_data()
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("cell");
     QTest::newRow("no bytes") << "kal-short.dat" << 0 << 0 << 372 << 1 << 1 << QString();
-    QTest::newRow("short, ends in a padding") << "kal-short.dat" << -1 << 3 << 369 << 1 << 2
-                                              << QStringLiteral("2017-01-021Drugi dzień");
+    QTest::newRow("short, ends in a padding")
+        << "kal-short.dat" << -1 << 3 << 369 << 1 << 2 << QStringLiteral("2017-01-021Drugi dzień");
     QTest::newRow("short, last text cut") << "kal-short.dat" << 850 << 2 << 370 << 1 << 3 << QString();
     QTest::newRow("short, length cut") << "kal-short.dat" << 801 << 2 << 370 << 1 << 1
                                        << QStringLiteral("2017-01-011Nowy rok");
-    QTest::newRow("long: bytes after record 372 ignored")
-        << "kal-long.dat" << -1 << 1 << 0 << 1 << 1 << QString();
-    QTest::newRow("long, last record") << "kal-long.dat" << -1 << 1 << 0 << 12 << 31 << QStringLiteral("2017-12-311Ostatni");
+    QTest::newRow("long: bytes after record 372 ignored") << "kal-long.dat" << -1 << 1 << 0 << 1 << 1 << QString();
+    QTest::newRow("long, last record") << "kal-long.dat" << -1 << 1 << 0 << 12 << 31
+                                       << QStringLiteral("2017-12-311Ostatni");
     QTest::newRow("length over 398") << "kal-badlength.dat" << -1 << 1 << 2 << 1 << 1 << QString();
     QTest::newRow("length over 398, next record sound")
         << "kal-badlength.dat" << -1 << 1 << 2 << 1 << 3 << QStringLiteral("2017-01-031Trzeci");

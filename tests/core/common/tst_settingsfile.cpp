@@ -27,8 +27,8 @@ QByteArray le16(qint16 v)
 }
 
 // The expected file, built by hand from the byte layout.
-QByteArray image(qint32 mainLeft, qint32 mainTop, qint32 calLeft, qint32 calTop, const QByteArray &date,
-                 qint16 onTop, qint32 popLeft, qint32 popTop, qint16 language, char gap = '\0')
+QByteArray image(qint32 mainLeft, qint32 mainTop, qint32 calLeft, qint32 calTop, const QByteArray &date, qint16 onTop,
+                 qint32 popLeft, qint32 popTop, qint16 language, char gap = '\0')
 {
     QByteArray b(91, gap);
     b.replace(0, 4, le32(mainLeft));
@@ -133,9 +133,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("short") << "1/2/26" << "1/2/26    ";
-        QTest::newRow("exact") << "22.12.2026" << "22.12.2026";
-        QTest::newRow("long") << "Tuesday, 22 December" << "Tuesday, 2";
+        QTest::newRow("short") << "1/2/26"
+                               << "1/2/26    ";
+        QTest::newRow("exact") << "22.12.2026"
+                               << "22.12.2026";
+        QTest::newRow("long") << "Tuesday, 22 December"
+                              << "Tuesday, 2";
     }
     void fitsDatesToTenCharacters()
     {

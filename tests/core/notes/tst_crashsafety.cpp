@@ -36,8 +36,7 @@ QString noteText(platform::Database &db, int key)
 
 QList<qint32> settingsValues(const Module1::Settings &s)
 {
-    return {s.mainLeft, s.mainTop, s.calendarLeft, s.calendarTop, s.popupOnTop, s.popupLeft, s.popupTop,
-            s.language};
+    return {s.mainLeft, s.mainTop, s.calendarLeft, s.calendarTop, s.popupOnTop, s.popupLeft, s.popupTop, s.language};
 }
 
 } // namespace
@@ -127,8 +126,10 @@ private slots:
             QCOMPARE(db->scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
             for (auto &[key, allowed] : noteAllowed) {
                 const QString stored = noteText(*db, key);
-                QVERIFY2(allowed.admits(stored),
-                         qPrintable(QStringLiteral("round %1, note %2 holds \"%3\"").arg(round).arg(key).arg(stored.left(20))));
+                QVERIFY2(
+                    allowed.admits(stored),
+                    qPrintable(
+                        QStringLiteral("round %1, note %2 holds \"%3\"").arg(round).arg(key).arg(stored.left(20))));
                 if (stored != allowed.acknowledged)
                     ++killedMidWrite;
                 notes[key] = stored;
@@ -139,10 +140,11 @@ private slots:
             common::ReminderTable table;
             calendar::RemindersFile::load(kal, table);
             for (auto &[record, allowed] : reminderAllowed) {
-                const QString stored = table.cell(calendar::RemindersFile::monthOf(record),
-                                                  calendar::RemindersFile::dayOf(record));
-                QVERIFY2(allowed.admits(stored),
-                         qPrintable(QStringLiteral("round %1, record %2 holds \"%3\"").arg(round).arg(record).arg(stored)));
+                const QString stored =
+                    table.cell(calendar::RemindersFile::monthOf(record), calendar::RemindersFile::dayOf(record));
+                QVERIFY2(
+                    allowed.admits(stored),
+                    qPrintable(QStringLiteral("round %1, record %2 holds \"%3\"").arg(round).arg(record).arg(stored)));
                 reminders[record] = stored;
             }
 
@@ -156,7 +158,8 @@ private slots:
             for (int i = 0; i < values.size(); ++i) {
                 QVERIFY2(values[i] == settingsAllowed.acknowledged[i]
                              || (settingsAllowed.inFlight && values[i] == (*settingsAllowed.inFlight)[i]),
-                         qPrintable(QStringLiteral("round %1, settings field %2 holds %3").arg(round).arg(i).arg(values[i])));
+                         qPrintable(
+                             QStringLiteral("round %1, settings field %2 holds %3").arg(round).arg(i).arg(values[i])));
             }
             QVERIFY(dateAllowed.admits(read.lastRunDate));
             settings = read;

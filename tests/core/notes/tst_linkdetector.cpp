@@ -24,24 +24,25 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("plain text") << "zwykły tekst bez adresu" << QStringList{};
-        QTest::newRow("http in a sentence") << "zobacz http://example.com/a?b=1&c=2#d teraz"
-                                            << QStringList{"http://example.com/a?b=1&c=2#d"};
-        QTest::newRow("each kind") << "https://a.pl ftp://b.pl file:///home/x/y.txt mailto:jan@c.pl news:pl.comp www.d.pl"
-                                   << QStringList{"https://a.pl", "ftp://b.pl", "file:///home/x/y.txt",
-                                                  "mailto:jan@c.pl", "news:pl.comp", "www.d.pl"};
+        QTest::newRow("http in a sentence")
+            << "zobacz http://example.com/a?b=1&c=2#d teraz" << QStringList{"http://example.com/a?b=1&c=2#d"};
+        QTest::newRow("each kind")
+            << "https://a.pl ftp://b.pl file:///home/x/y.txt mailto:jan@c.pl news:pl.comp www.d.pl"
+            << QStringList{"https://a.pl",    "ftp://b.pl",   "file:///home/x/y.txt",
+                           "mailto:jan@c.pl", "news:pl.comp", "www.d.pl"};
         QTest::newRow("upper case prefix") << "HTTP://X.PL i WWW.Y.PL" << QStringList{"HTTP://X.PL", "WWW.Y.PL"};
         QTest::newRow("sentence end") << "Strona: www.x.pl." << QStringList{"www.x.pl"};
         QTest::newRow("comma and colon") << "http://a.pl, http://b.pl: http://c.pl;"
                                          << QStringList{"http://a.pl", "http://b.pl", "http://c.pl"};
-        QTest::newRow("question and exclamation") << "Znasz http://a.pl/x? Tak, http://b.pl!"
-                                                  << QStringList{"http://a.pl/x", "http://b.pl"};
-        QTest::newRow("inner dots and commas stay") << "http://a.pl/x.y,z/v.html."
-                                                   << QStringList{"http://a.pl/x.y,z/v.html"};
+        QTest::newRow("question and exclamation")
+            << "Znasz http://a.pl/x? Tak, http://b.pl!" << QStringList{"http://a.pl/x", "http://b.pl"};
+        QTest::newRow("inner dots and commas stay")
+            << "http://a.pl/x.y,z/v.html." << QStringList{"http://a.pl/x.y,z/v.html"};
         QTest::newRow("in parentheses") << "(zob. http://a.pl/x)" << QStringList{"http://a.pl/x"};
-        QTest::newRow("balanced parenthesis stays") << "http://en.wikipedia.org/wiki/Foo_(bar)"
-                                                   << QStringList{"http://en.wikipedia.org/wiki/Foo_(bar)"};
-        QTest::newRow("balanced inside parentheses") << "(http://w.org/Foo_(bar))."
-                                                    << QStringList{"http://w.org/Foo_(bar)"};
+        QTest::newRow("balanced parenthesis stays")
+            << "http://en.wikipedia.org/wiki/Foo_(bar)" << QStringList{"http://en.wikipedia.org/wiki/Foo_(bar)"};
+        QTest::newRow("balanced inside parentheses")
+            << "(http://w.org/Foo_(bar))." << QStringList{"http://w.org/Foo_(bar)"};
         QTest::newRow("parenthesis then full stop") << "(www.a.pl)." << QStringList{"www.a.pl"};
         QTest::newRow("quotation marks") << "„http://a.pl” i \"http://b.pl\" i «www.c.pl»"
                                          << QStringList{"http://a.pl", "http://b.pl", "www.c.pl"};
@@ -83,14 +84,22 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("http as written") << "http://example.com/a?b=1" << "http://example.com/a?b=1";
-        QTest::newRow("www opens as http") << "www.example.com/x" << "http://www.example.com/x";
-        QTest::newRow("upper case www, host in small letters") << "WWW.EXAMPLE.COM" << "http://www.example.com";
-        QTest::newRow("file with blanks encoded") << "file:///tmp/a%20b.txt" << "file:///tmp/a%20b.txt";
-        QTest::newRow("mailto") << "mailto:jan@example.com" << "mailto:jan@example.com";
-        QTest::newRow("not an address") << "javascript:alert(1)" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("longest that opens") << "http://a.pl/" + QString(1024 - 12, u'x') << "http://a.pl/" + QString(1024 - 12, u'x');
+        QTest::newRow("http as written") << "http://example.com/a?b=1"
+                                         << "http://example.com/a?b=1";
+        QTest::newRow("www opens as http") << "www.example.com/x"
+                                           << "http://www.example.com/x";
+        QTest::newRow("upper case www, host in small letters") << "WWW.EXAMPLE.COM"
+                                                               << "http://www.example.com";
+        QTest::newRow("file with blanks encoded") << "file:///tmp/a%20b.txt"
+                                                  << "file:///tmp/a%20b.txt";
+        QTest::newRow("mailto") << "mailto:jan@example.com"
+                                << "mailto:jan@example.com";
+        QTest::newRow("not an address") << "javascript:alert(1)"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("longest that opens")
+            << "http://a.pl/" + QString(1024 - 12, u'x') << "http://a.pl/" + QString(1024 - 12, u'x');
         QTest::newRow("one too long") << "http://a.pl/" + QString(1025 - 12, u'x') << "";
     }
     void target()
@@ -107,8 +116,24 @@ private slots:
     void anyInputGivesSaneSpans()
     {
         QRandomGenerator random(7);
-        const QStringList pieces{"http://", "https://", "www.", "file:", "mailto:", "a", "ł", ".", ",", ")",
-                                 "(", " ", "\n", "\"", "\u201D", "\u202E", "\U0001F600", QString(QChar(0xD800)),
+        const QStringList pieces{"http://",
+                                 "https://",
+                                 "www.",
+                                 "file:",
+                                 "mailto:",
+                                 "a",
+                                 "ł",
+                                 ".",
+                                 ",",
+                                 ")",
+                                 "(",
+                                 " ",
+                                 "\n",
+                                 "\"",
+                                 "\u201D",
+                                 "\u202E",
+                                 "\U0001F600",
+                                 QString(QChar(0xD800)),
                                  QString(QChar(0))};
         for (int round = 0; round < 3000; ++round) {
             QString text;

@@ -96,14 +96,14 @@ Rows expectedRows(const QString &table)
     for (const QJsonValue &v : json.value(table).toArray()) {
         const QJsonObject o = v.toObject();
         rows << QVariantList{o.value(QStringLiteral("identyfikator")).toInteger(),
-                             level > 1 ? QVariant(o.value(QStringLiteral("identyfikatorlisty%1").arg(level - 1)).toInteger())
-                                       : QVariant(),
+                             level > 1
+                                 ? QVariant(o.value(QStringLiteral("identyfikatorlisty%1").arg(level - 1)).toInteger())
+                                 : QVariant(),
                              o.value(QStringLiteral("nazwa%1").arg(level)).toString(),
                              level == 3 ? QVariant(o.value(QStringLiteral("tekst")).toString()) : QVariant()};
     }
-    std::sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
-        return a.at(0).toLongLong() < b.at(0).toLongLong();
-    });
+    std::sort(rows.begin(), rows.end(),
+              [](const QVariantList &a, const QVariantList &b) { return a.at(0).toLongLong() < b.at(0).toLongLong(); });
     return rows;
 }
 
@@ -125,9 +125,9 @@ Rows importedRows(const QString &dbPath, const QString &table)
 {
     auto db = platform::Database::open(dbPath, false);
     const int level = table.right(1).toInt();
-    const QString columns = level == 1   ? QStringLiteral("identyfikator, null, nazwa1, null")
-                            : level == 2 ? QStringLiteral("identyfikator, identyfikatorlisty1, nazwa2, null")
-                                         : QStringLiteral("identyfikator, identyfikatorlisty2, nazwa3, tekst");
+    const QString columns = level == 1 ? QStringLiteral("identyfikator, null, nazwa1, null")
+        : level == 2                   ? QStringLiteral("identyfikator, identyfikatorlisty1, nazwa2, null")
+                                       : QStringLiteral("identyfikator, identyfikatorlisty2, nazwa3, tekst");
     platform::Statement s = db->prepare(QStringLiteral("select %1 from %2 order by identyfikator").arg(columns, table));
     Rows rows;
     while (sqlite3_step(s.get()) == SQLITE_ROW) {
@@ -146,10 +146,7 @@ QStringList entries(const QString &folder)
 
 // A data folder holding only the given wexli.mdb.
 struct Folder {
-    explicit Folder(const QByteArray &mdb)
-    {
-        writeFile(mdbPath(), mdb);
-    }
+    explicit Folder(const QByteArray &mdb) { writeFile(mdbPath(), mdb); }
     QString mdbPath() const { return dir.filePath(QStringLiteral("wexli.mdb")); }
     QString dbPath() const { return dir.filePath(QStringLiteral("wexli.db")); }
     QTemporaryDir dir;
@@ -301,8 +298,8 @@ void tst_mdbimport::decodesJetText_data()
     QTest::newRow("compressed, header only") << QByteArray::fromHex("fffe") << true << QString();
     QTest::newRow("compressed with a run of two-byte characters")
         << QByteArray::fromHex("fffe610005014201006263") << true << QStringLiteral("aąłbc");
-    QTest::newRow("compressed, ends in a two-byte run") << QByteArray::fromHex("fffe0005017a01") << true
-                                                        << QStringLiteral("ąź");
+    QTest::newRow("compressed, ends in a two-byte run")
+        << QByteArray::fromHex("fffe0005017a01") << true << QStringLiteral("ąź");
     QTest::newRow("odd byte count") << QByteArray::fromHex("410042") << false << QString();
     QTest::newRow("compressed, half a character at the end") << QByteArray::fromHex("fffe610005") << false << QString();
 }
@@ -339,19 +336,17 @@ void tst_mdbimport::damagedFileWritesNothing_data()
     QTest::newRow("random bytes") << randomBytes(good.size(), 7) << Fault::NotAccess << QString() << qint64(-1);
     QTest::newRow("random bytes after a good first page")
         << good.left(page) + randomBytes(good.size() - page, 11) << Fault::Damaged << QString() << qint64(-1);
-    QTest::newRow("an SQLite file") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0')
-                                    << Fault::NotAccess << QString() << qint64(-1);
+    QTest::newRow("an SQLite file") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << Fault::NotAccess
+                                    << QString() << qint64(-1);
     QTest::newRow("Access 97") << patched({{0x14, "\x01", QByteArray(1, '\0')}}) << Fault::OldVersion << QString()
                                << qint64(-1);
-    QTest::newRow("chain of a long text broken")
-        << patched({{100 * page + 20, le32((101 << 8) | 0), le32(0)}}) << Fault::ValueNotWhole
-        << QStringLiteral("lista3") << qint64(19);
+    QTest::newRow("chain of a long text broken") << patched({{100 * page + 20, le32((101 << 8) | 0), le32(0)}})
+                                                 << Fault::ValueNotWhole << QStringLiteral("lista3") << qint64(19);
     QTest::newRow("chain of a long text comes back to an earlier piece")
         << readFile(dataPath(QStringLiteral("access-memo-cycle.mdb"))) << Fault::ValueNotWhole
         << QStringLiteral("lista3") << qint64(15);
-    QTest::newRow("long text longer than the file")
-        << patched({{37 * page + 3070, le32(140000), le32(0x3fffffff)}}) << Fault::ValueNotWhole
-        << QStringLiteral("lista3") << qint64(15);
+    QTest::newRow("long text longer than the file") << patched({{37 * page + 3070, le32(140000), le32(0x3fffffff)}})
+                                                    << Fault::ValueNotWhole << QStringLiteral("lista3") << qint64(15);
     QTest::newRow("table counts a row more than it holds")
         << patched({{27 * page + 16, le32(6), le32(7)}}) << Fault::RowCount << QStringLiteral("lista2") << qint64(-1);
     QTest::newRow("table missing") << patched({{14 * page + 2299 + 10, QByteArray("3\0", 2), QByteArray("X\0", 2)}})

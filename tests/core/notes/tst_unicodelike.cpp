@@ -24,10 +24,7 @@ class TestUnicodeLike final : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        db = notes::openNotesDatabase(dir.filePath(QStringLiteral("like.db")));
-    }
+    void initTestCase() { db = notes::openNotesDatabase(dir.filePath(QStringLiteral("like.db"))); }
     void cleanupTestCase() { db.reset(); }
 
     void matches_data()
@@ -36,41 +33,69 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("expected");
 
-        QTest::newRow("ascii upper pattern") << "ala ma kota" << "%KOT%" << true;
-        QTest::newRow("polish upper over lower") << "jadę do łodzi, łódź" << "%ŁÓDŹ%" << true;
-        QTest::newRow("polish lower over upper") << "KSIĄŻKI" << "%książki%" << true;
-        QTest::newRow("polish letters differ") << "lodz" << "%łódź%" << false;
-        QTest::newRow("ogonek is not plain a") << "ksiazki" << "%książki%" << false;
-        QTest::newRow("greek final sigma folds as sigma") << "ΟΔΟΣ" << "%οδος%" << true;
-        QTest::newRow("cyrillic") << "Москва" << "%МОСКВА%" << true;
-        QTest::newRow("german sharp s capital") << "STRAẞE" << "%straße%" << true;
+        QTest::newRow("ascii upper pattern") << "ala ma kota"
+                                             << "%KOT%" << true;
+        QTest::newRow("polish upper over lower") << "jadę do łodzi, łódź"
+                                                 << "%ŁÓDŹ%" << true;
+        QTest::newRow("polish lower over upper") << "KSIĄŻKI"
+                                                 << "%książki%" << true;
+        QTest::newRow("polish letters differ") << "lodz"
+                                               << "%łódź%" << false;
+        QTest::newRow("ogonek is not plain a") << "ksiazki"
+                                               << "%książki%" << false;
+        QTest::newRow("greek final sigma folds as sigma") << "ΟΔΟΣ"
+                                                          << "%οδος%" << true;
+        QTest::newRow("cyrillic") << "Москва"
+                                  << "%МОСКВА%" << true;
+        QTest::newRow("german sharp s capital") << "STRAẞE"
+                                                << "%straße%" << true;
         QTest::newRow("kelvin sign folds to k") << QString::fromUtf8("\u212A") << "k" << true;
         QTest::newRow("k finds kelvin sign inside") << QString::fromUtf8("5 \u212Aelvin") << "%kel%" << true;
         QTest::newRow("long s") << QString::fromUtf8("\u017Fyn") << "%SYN%" << true;
         QTest::newRow("long s among polish letters") << QString::fromUtf8("ściana \u017Fyn") << "%SYN%" << true;
-        QTest::newRow("ś is not s") << "ściana" << "%s%" << false;
-        QTest::newRow("polish first letter after look-alikes") << "ąęśćźżźródło" << "%ŹRÓDŁO" << true;
+        QTest::newRow("ś is not s") << "ściana"
+                                    << "%s%" << false;
+        QTest::newRow("polish first letter after look-alikes") << "ąęśćźżźródło"
+                                                               << "%ŹRÓDŁO" << true;
         QTest::newRow("outside the BMP") << QString::fromUtf8("\U00010400") << QString::fromUtf8("\U00010428") << true;
-        QTest::newRow("underscore is one polish letter") << "łódź" << "_ód_" << true;
+        QTest::newRow("underscore is one polish letter") << "łódź"
+                                                         << "_ód_" << true;
         QTest::newRow("underscore is one character outside the BMP")
             << QString::fromUtf8("a\U0001F600b") << "a_b" << true;
-        QTest::newRow("two underscores are two characters") << "ab" << "a__b" << false;
-        QTest::newRow("percent between letters") << "ala i ola" << "%a%o%" << true;
-        QTest::newRow("percent needs order") << "o a" << "a%o" << false;
-        QTest::newRow("anchored start") << "kot ala" << "ala%" << false;
-        QTest::newRow("anchored end") << "ala kot" << "%ala" << false;
-        QTest::newRow("anchored end matches") << "kot ALA" << "%ala" << true;
-        QTest::newRow("suffix after middle piece") << "abcabc" << "a%bc%c" << true;
-        QTest::newRow("suffix overlaps middle") << "abc" << "%ab%bc" << false;
-        QTest::newRow("no percent is whole text") << "Łódź" << "łÓDŹ" << true;
-        QTest::newRow("no percent longer text") << "łódźx" << "łódź" << false;
-        QTest::newRow("empty pattern") << "" << "" << true;
-        QTest::newRow("empty pattern over text") << "a" << "" << false;
-        QTest::newRow("percent over empty") << "" << "%" << true;
-        QTest::newRow("repeated first letter") << "aaab" << "%aab%" << true;
-        QTest::newRow("quote and bracket literal") << "it's [x]" << "%'s [X%" << true;
-        QTest::newRow("backslash literal") << "a\\b" << "%\\B%" << true;
-        QTest::newRow("line breaks") << "a\r\nB" << "%a\r\nb%" << true;
+        QTest::newRow("two underscores are two characters") << "ab"
+                                                            << "a__b" << false;
+        QTest::newRow("percent between letters") << "ala i ola"
+                                                 << "%a%o%" << true;
+        QTest::newRow("percent needs order") << "o a"
+                                             << "a%o" << false;
+        QTest::newRow("anchored start") << "kot ala"
+                                        << "ala%" << false;
+        QTest::newRow("anchored end") << "ala kot"
+                                      << "%ala" << false;
+        QTest::newRow("anchored end matches") << "kot ALA"
+                                              << "%ala" << true;
+        QTest::newRow("suffix after middle piece") << "abcabc"
+                                                   << "a%bc%c" << true;
+        QTest::newRow("suffix overlaps middle") << "abc"
+                                                << "%ab%bc" << false;
+        QTest::newRow("no percent is whole text") << "Łódź"
+                                                  << "łÓDŹ" << true;
+        QTest::newRow("no percent longer text") << "łódźx"
+                                                << "łódź" << false;
+        QTest::newRow("empty pattern") << ""
+                                       << "" << true;
+        QTest::newRow("empty pattern over text") << "a"
+                                                 << "" << false;
+        QTest::newRow("percent over empty") << ""
+                                            << "%" << true;
+        QTest::newRow("repeated first letter") << "aaab"
+                                               << "%aab%" << true;
+        QTest::newRow("quote and bracket literal") << "it's [x]"
+                                                   << "%'s [X%" << true;
+        QTest::newRow("backslash literal") << "a\\b"
+                                           << "%\\B%" << true;
+        QTest::newRow("line breaks") << "a\r\nB"
+                                     << "%a\r\nb%" << true;
     }
     void matches()
     {
@@ -87,15 +112,33 @@ private slots:
         QTest::addColumn<QString>("escape");
         QTest::addColumn<bool>("expected");
 
-        QTest::newRow("escaped percent is literal") << "50% off" << "%0!% O%" << "!" << true;
-        QTest::newRow("escaped percent needs the sign") << "500 off" << "%0!%%" << "!" << false;
-        QTest::newRow("escaped underscore") << "a_b" << "A!_B" << "!" << true;
-        QTest::newRow("escaped underscore is not any") << "axb" << "a!_b" << "!" << false;
-        QTest::newRow("escaped letter folds") << "Ł" << "!ł" << "!" << true;
-        QTest::newRow("polish escape character") << "a%" << "aż%" << "ż" << true;
-        QTest::newRow("percent as escape is literal") << "a%" << "a%%" << "%" << true;
-        QTest::newRow("percent as escape is not a wildcard") << "abc" << "a%%" << "%" << false;
-        QTest::newRow("trailing escape never matches") << "a!" << "a!" << "!" << false;
+        QTest::newRow("escaped percent is literal") << "50% off"
+                                                    << "%0!% O%"
+                                                    << "!" << true;
+        QTest::newRow("escaped percent needs the sign") << "500 off"
+                                                        << "%0!%%"
+                                                        << "!" << false;
+        QTest::newRow("escaped underscore") << "a_b"
+                                            << "A!_B"
+                                            << "!" << true;
+        QTest::newRow("escaped underscore is not any") << "axb"
+                                                       << "a!_b"
+                                                       << "!" << false;
+        QTest::newRow("escaped letter folds") << "Ł"
+                                              << "!ł"
+                                              << "!" << true;
+        QTest::newRow("polish escape character") << "a%"
+                                                 << "aż%"
+                                                 << "ż" << true;
+        QTest::newRow("percent as escape is literal") << "a%"
+                                                      << "a%%"
+                                                      << "%" << true;
+        QTest::newRow("percent as escape is not a wildcard") << "abc"
+                                                             << "a%%"
+                                                             << "%" << false;
+        QTest::newRow("trailing escape never matches") << "a!"
+                                                       << "a!"
+                                                       << "!" << false;
     }
     void escapeForm()
     {
@@ -193,8 +236,8 @@ private slots:
     void agreesWithReferenceOnUnicode()
     {
         QRandomGenerator random(99);
-        const QStringList alphabet{"a", "A", "b", "e", "x", "ł", "Ł", "ś", "s", "S", "k", "K", "\u212A", "\u017F", "ó", "Ó",
-                                   "\U00010400", "\U00010428", "%", "_"};
+        const QStringList alphabet{"a", "A", "b",      "e",      "x", "ł", "Ł",          "ś",          "s", "S",
+                                   "k", "K", "\u212A", "\u017F", "ó", "Ó", "\U00010400", "\U00010428", "%", "_"};
         auto make = [&](int maxLength, bool wildcards) {
             QString s;
             const int n = random.bounded(maxLength + 1);
@@ -234,8 +277,10 @@ private slots:
         db->exec(QStringLiteral("create temporary table t (s text)"));
         db->exec(QStringLiteral("insert into t values ('Łódź'), ('Kraków'), ('łąka')"));
         auto stmt = db->prepare(QStringLiteral("select count(*) from t where s like ?"));
-        const QList<QPair<QString, int>> cases{{QStringLiteral("ł%"), 2}, {QStringLiteral("%KRA%"), 1},
-                                               {QStringLiteral("%"), 3}, {QStringLiteral("x"), 0}};
+        const QList<QPair<QString, int>> cases{{QStringLiteral("ł%"), 2},
+                                               {QStringLiteral("%KRA%"), 1},
+                                               {QStringLiteral("%"), 3},
+                                               {QStringLiteral("x"), 0}};
         for (const auto &[pattern, count] : cases) {
             sqlite3_reset(stmt.get());
             Database::bind(stmt.get(), {pattern});

@@ -66,8 +66,9 @@ private slots:
     void emptyAndLongTextRoundTrip()
     {
         QFETCH(QString, text);
-        testsupport::execSql(db->path(), QStringLiteral("insert into lista1 values (1, 'm'); "
-                                                        "insert into lista2 values (2, 1, 's');"));
+        testsupport::execSql(db->path(),
+                             QStringLiteral("insert into lista1 values (1, 'm'); "
+                                            "insert into lista2 values (2, 1, 's');"));
         Cursor c(db.get());
         c.setRecordSource(Query::withKey(Query::descriptionsJoined, 2));
         c.refresh();
@@ -86,8 +87,9 @@ private slots:
 
     void joinedQueryKeepsFirstTablesPositions()
     {
-        testsupport::execSql(db->path(), QStringLiteral("insert into lista1 values (7, 'main');"
-                                                        "insert into lista2 values (9, 7, 'sec');"));
+        testsupport::execSql(db->path(),
+                             QStringLiteral("insert into lista1 values (7, 'main');"
+                                            "insert into lista2 values (9, 7, 'sec');"));
         Cursor c(db.get());
         c.setRecordSource(Query::withKey(Query::secondaryJoined, 7));
         c.refresh();
@@ -95,7 +97,7 @@ private slots:
         QCOMPARE(c.field(0).toInt(), 9);
         QCOMPARE(c.field(1).toInt(), 7);
         QCOMPARE(c.field(2).toString(), QStringLiteral("sec"));
-        QCOMPARE(c.field(3).toInt(), 7);               // lista1.identyfikator
+        QCOMPARE(c.field(3).toInt(), 7); // lista1.identyfikator
         QCOMPARE(c.field(4).toString(), QStringLiteral("main"));
         c.addNew();
         c.setField(QStringLiteral("IdentyfikatorListy1"), 7);
@@ -152,11 +154,16 @@ private slots:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bad query") << "badquery" << "no such table: missing";
-        QTest::newRow("move first on empty") << "movefirst" << "current record";
-        QTest::newRow("field before first") << "before" << "current record";
-        QTest::newRow("move past end") << "pastend" << "current record";
-        QTest::newRow("refused row") << "refused" << "NOT NULL constraint failed";
+        QTest::newRow("bad query") << "badquery"
+                                   << "no such table: missing";
+        QTest::newRow("move first on empty") << "movefirst"
+                                             << "current record";
+        QTest::newRow("field before first") << "before"
+                                            << "current record";
+        QTest::newRow("move past end") << "pastend"
+                                       << "current record";
+        QTest::newRow("refused row") << "refused"
+                                     << "NOT NULL constraint failed";
     }
     void failuresCarryTheirText()
     {

@@ -272,7 +272,8 @@ private slots:
         if (cause == QLatin1String("gone"))
             QVERIFY(QDir(folder.path()).removeRecursively());
         if (cause == QLatin1String("refused"))
-            fdb->exec(QStringLiteral("create trigger no before update on lista1 begin select raise(abort, 'nie'); end"));
+            fdb->exec(
+                QStringLiteral("create trigger no before update on lista1 begin select raise(abort, 'nie'); end"));
 
         Cursor c(fdb.get());
         c.setRecordSource(Query::mainSubjects);

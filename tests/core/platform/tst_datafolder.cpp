@@ -100,21 +100,23 @@ private slots:
     // Whether the data folder is trusted, from its owner, group and mode.
     void folderIsTrustedOnlyWhenNobodyElseCanWriteIt_data()
     {
-        QTest::addColumn<QString>("kind");  // folder, file, missing, link
+        QTest::addColumn<QString>("kind"); // folder, file, missing, link
         QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("group");     // 0: ours, 1: a group of ours alone, 2: a group with others
-        QTest::addColumn<bool>("foreign");  // owned by another user
+        QTest::addColumn<int>("group");    // 0: ours, 1: a group of ours alone, 2: a group with others
+        QTest::addColumn<bool>("foreign"); // owned by another user
         QTest::addColumn<int>("problem");
 
         QTest::newRow("owner only") << "folder" << 0700 << 0 << false << int(FolderProblem::None);
         QTest::newRow("group and others may read") << "folder" << 0755 << 2 << false << int(FolderProblem::None);
         QTest::newRow("own group may write (umask 002)") << "folder" << 0775 << 1 << false << int(FolderProblem::None);
-        QTest::newRow("shared group may write") << "folder" << 0770 << 2 << false << int(FolderProblem::WritableByGroup);
+        QTest::newRow("shared group may write")
+            << "folder" << 0770 << 2 << false << int(FolderProblem::WritableByGroup);
         QTest::newRow("others may write") << "folder" << 0703 << 0 << false << int(FolderProblem::WritableByOthers);
-        QTest::newRow("everyone may write, sticky") << "folder" << 01777 << 0 << false
-                                                    << int(FolderProblem::WritableByOthers);
+        QTest::newRow("everyone may write, sticky")
+            << "folder" << 01777 << 0 << false << int(FolderProblem::WritableByOthers);
         QTest::newRow("another user's") << "folder" << 0700 << 0 << true << int(FolderProblem::OwnedByOther);
-        QTest::newRow("a link to another user's folder") << "link" << 0700 << 0 << true << int(FolderProblem::OwnedByOther);
+        QTest::newRow("a link to another user's folder")
+            << "link" << 0700 << 0 << true << int(FolderProblem::OwnedByOther);
         QTest::newRow("a link to our own folder") << "link" << 0700 << 0 << false << int(FolderProblem::None);
         QTest::newRow("missing") << "missing" << 0 << 0 << false << int(FolderProblem::Unusable);
         QTest::newRow("a file") << "file" << 0600 << 0 << false << int(FolderProblem::Unusable);
@@ -215,7 +217,8 @@ private slots:
         QTest::newRow("a process that is gone")
             << "file" << QByteArray("999999999\nwexli\n" + host + "\n") << int(State::Held);
         QTest::newRow("a live process that does not hold it")
-            << "file" << QByteArray::number(qint64(getppid())) + "\nwexli\n" + host + "\n" << int(State::Held);
+            << "file" << QByteArray::number(qint64(getppid())) + "\nwexli\n" + host + "\n"
+            << int(State::Held);
         QTest::newRow("a process on another computer")
             << "file" << QByteArray("4242\nwexli\nother-host.example\n") << int(State::OtherHost);
         QTest::newRow("a folder of that name") << "folder" << QByteArray() << int(State::Unreadable);
@@ -283,7 +286,8 @@ private slots:
                 QVERIFY(!instance.detail().isEmpty());
         }
         // A lock taken over is gone when its holder ends; the others stay.
-        QCOMPARE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink(), state != int(platform::SingleInstance::State::Held));
+        QCOMPARE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink(),
+                 state != int(platform::SingleInstance::State::Held));
         if (child > 0) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);

@@ -21,29 +21,61 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         // Shown and not changed: exactly as stored.
-        QTest::newRow("lone CR") << "a\rb" << "a\nb" << "a\rb";
-        QTest::newRow("lone LF") << "a\nb" << "a\nb" << "a\nb";
-        QTest::newRow("CR CR LF") << "a\r\r\nb" << "a\n\nb" << "a\r\r\nb";
-        QTest::newRow("LF CR") << "a\n\rb" << "a\n\nb" << "a\n\rb";
-        QTest::newRow("line separator") << "a" + QString(lineSeparator) + "b" << "a\nb"
+        QTest::newRow("lone CR") << "a\rb"
+                                 << "a\nb"
+                                 << "a\rb";
+        QTest::newRow("lone LF") << "a\nb"
+                                 << "a\nb"
+                                 << "a\nb";
+        QTest::newRow("CR CR LF") << "a\r\r\nb"
+                                  << "a\n\nb"
+                                  << "a\r\r\nb";
+        QTest::newRow("LF CR") << "a\n\rb"
+                               << "a\n\nb"
+                               << "a\n\rb";
+        QTest::newRow("line separator") << "a" + QString(lineSeparator) + "b"
+                                        << "a\nb"
                                         << "a" + QString(lineSeparator) + "b";
-        QTest::newRow("paragraph separator") << "a" + QString(paragraphSeparator) + "b" << "a\nb"
+        QTest::newRow("paragraph separator") << "a" + QString(paragraphSeparator) + "b"
+                                             << "a\nb"
                                              << "a" + QString(paragraphSeparator) + "b";
         QTest::newRow("frame marks") << "a" + QString(QChar(0xFDD0)) + "b" + QChar(0xFDD1) << "a\nb\n"
                                      << "a" + QString(QChar(0xFDD0)) + "b" + QChar(0xFDD1);
-        QTest::newRow("every kind, at both ends") << "\r\na\rb\nc\r" << "\na\nb\nc\n" << "\r\na\rb\nc\r";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("every kind, at both ends") << "\r\na\rb\nc\r"
+                                                  << "\na\nb\nc\n"
+                                                  << "\r\na\rb\nc\r";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
 
         // Edited: the stored line breaks outside the edit stay, new ones are CR LF.
-        QTest::newRow("typed at the end") << "a\rb" << "a\nbc\nd" << "a\rbc\r\nd";
-        QTest::newRow("typed at the start") << "a\rb" << "x\na\nb" << "x\r\na\rb";
-        QTest::newRow("typed between breaks") << "a\nb\rc\r\nd" << "a\nbX\nc\nd" << "a\nbX\rc\r\nd";
-        QTest::newRow("line break typed after CR LF") << "a\r\n" << "a\n\n" << "a\r\n\r\n";
-        QTest::newRow("line break deleted") << "a\rb\nc" << "ab\nc" << "ab\nc";
-        QTest::newRow("edits at both ends") << "a\rb\nc" << "Xa\nb\ncY" << "Xa\r\nb\r\ncY";
-        QTest::newRow("all replaced") << "a\rb" << "xyz" << "xyz";
-        QTest::newRow("all deleted") << "a\rb" << "" << "";
-        QTest::newRow("into an empty note") << "" << "a\nb" << "a\r\nb";
+        QTest::newRow("typed at the end") << "a\rb"
+                                          << "a\nbc\nd"
+                                          << "a\rbc\r\nd";
+        QTest::newRow("typed at the start") << "a\rb"
+                                            << "x\na\nb"
+                                            << "x\r\na\rb";
+        QTest::newRow("typed between breaks") << "a\nb\rc\r\nd"
+                                              << "a\nbX\nc\nd"
+                                              << "a\nbX\rc\r\nd";
+        QTest::newRow("line break typed after CR LF") << "a\r\n"
+                                                      << "a\n\n"
+                                                      << "a\r\n\r\n";
+        QTest::newRow("line break deleted") << "a\rb\nc"
+                                            << "ab\nc"
+                                            << "ab\nc";
+        QTest::newRow("edits at both ends") << "a\rb\nc"
+                                            << "Xa\nb\ncY"
+                                            << "Xa\r\nb\r\ncY";
+        QTest::newRow("all replaced") << "a\rb"
+                                      << "xyz"
+                                      << "xyz";
+        QTest::newRow("all deleted") << "a\rb"
+                                     << ""
+                                     << "";
+        QTest::newRow("into an empty note") << ""
+                                            << "a\nb"
+                                            << "a\r\nb";
     }
     void restore()
     {

@@ -86,8 +86,8 @@ QString popupText(const QWidget *p)
 
 bool onTop(const QWidget *w)
 {
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-           w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+        && w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void click(QWidget *p, const char *name)

@@ -53,8 +53,8 @@ QPoint centreOf(const QWidget *w)
 
 bool onTop(const QWidget *w)
 {
-    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
-           (!w->windowHandle() || w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+        && (!w->windowHandle() || w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 } // namespace
@@ -94,9 +94,12 @@ private slots:
             int left, top, width, height;
             bool visible;
         } design[] = {
-            {text1(p), 720, 60, 2940, 1560, true},  {image(p, "Image1"), 0, 0, 675, 1680, true},
-            {image(p, "Image2"), 15, 1500, 180, 180, true},  {image(p, "Image10"), 15, 1500, 180, 180, false},
-            {image(p, "Image3"), 480, 1500, 180, 180, false}, {image(p, "Image9"), 480, 1500, 180, 180, true},
+            {text1(p), 720, 60, 2940, 1560, true},
+            {image(p, "Image1"), 0, 0, 675, 1680, true},
+            {image(p, "Image2"), 15, 1500, 180, 180, true},
+            {image(p, "Image10"), 15, 1500, 180, 180, false},
+            {image(p, "Image3"), 480, 1500, 180, 180, false},
+            {image(p, "Image9"), 480, 1500, 180, 180, true},
         };
         for (const auto &d : design) {
             QCOMPARE(d.control->geometry(), platform::Twips::toPixels(d.left, d.top, d.width, d.height));

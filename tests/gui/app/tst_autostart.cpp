@@ -29,8 +29,8 @@ class Home {
 public:
     explicit Home(const QString &programName = QStringLiteral("wexli"))
     {
-        m_oldDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME"))
-                                                                   : std::nullopt;
+        m_oldDataHome =
+            qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
         qputenv("XDG_DATA_HOME", (data.home() + QStringLiteral("/.local/share")).toUtf8());
         setProgram(programName);
     }
@@ -164,7 +164,10 @@ class TestAutoStart final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { app::setTrayProbe([] { return true; }); }
+    void init()
+    {
+        app::setTrayProbe([] { return true; });
+    }
     void cleanup() { app::setTrayProbe({}); }
 
     void okAppliesTheTick_data()
@@ -251,7 +254,8 @@ private slots:
         writeFile(launcher, "changed by hand\n");
         click(button(w.get(), QStringLiteral("Skrot")));
         QCOMPARE(readFile(launcher), first);
-        QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("wexli.desktop")});
+        QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("wexli.desktop")});
         QCOMPARE(Module1::autoStart, qint16(0));
         QVERIFY(!QFile::exists(home.autostartEntry()));
     }

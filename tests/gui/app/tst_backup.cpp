@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(days(data), QStringList(firstDay.toString(Qt::ISODate)));
         QCOMPARE(QDir(today).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("kal.dat"), QStringLiteral("wexli.dat"), QStringLiteral("wexli.db")}));
-        const QFile::Permissions othersOrGroup = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                                 | QFile::WriteOther | QFile::ExeOther;
+        const QFile::Permissions othersOrGroup = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         for (const QString &path : {platform::backup::folder(data.path()), today, today + QStringLiteral("/wexli.db"),
                                     today + QStringLiteral("/kal.dat"), today + QStringLiteral("/wexli.dat")})
             QVERIFY2((QFile::permissions(path) & othersOrGroup) == QFile::Permissions(), qPrintable(path));
@@ -141,13 +141,19 @@ private slots:
 
         // Days later the main subject is gone and a reminder changed.
         platform::Clock::advanceDays(3);
-        execSql(db, QStringLiteral("delete from lista1; delete from lista2; delete from lista3;") + outline(7, "replacement"));
+        execSql(db,
+                QStringLiteral("delete from lista1; delete from lista2; delete from lista3;")
+                    + outline(7, "replacement"));
         QByteArray changed = reminders;
-        changed.replace(0, 20, "\x12\x00" "2026-12-25" "1Wigilia");
+        changed.replace(0, 20,
+                        "\x12\x00"
+                        "2026-12-25"
+                        "1Wigilia");
         writeFile(data.file(QStringLiteral("kal.dat")), changed);
 
         const QString backup = day(data, firstDay);
-        for (const QString &name : {QStringLiteral("wexli.db"), QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")}) {
+        for (const QString &name :
+             {QStringLiteral("wexli.db"), QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")}) {
             QFile::remove(data.file(name));
             QVERIFY(QFile::copy(QDir(backup).filePath(name), data.file(name)));
         }
@@ -170,10 +176,10 @@ private slots:
         MessageBoxRecorder boxes;
         QVERIFY(!startProgram());
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().endsWith(
-                     QStringLiteral(" Kopie z ostatnich dni są w folderze %1.")
-                         .arg(QDir::toNativeSeparators(platform::backup::folder(data.path())))),
-                 qPrintable(boxes.texts.first()));
+        QVERIFY2(
+            boxes.texts.first().endsWith(QStringLiteral(" Kopie z ostatnich dni są w folderze %1.")
+                                             .arg(QDir::toNativeSeparators(platform::backup::folder(data.path())))),
+            qPrintable(boxes.texts.first()));
     }
 };
 

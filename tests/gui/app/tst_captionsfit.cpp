@@ -173,11 +173,12 @@ struct Config {
 QString dejavuOnlyFontconfig(const QString &folder)
 {
     const QString file = QDir(folder).filePath(QStringLiteral("fonts.conf"));
-    writeFile(file, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                   "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
-                                   "<cachedir>%1/cache</cachedir></fontconfig>\n")
-                        .arg(folder)
-                        .toUtf8());
+    writeFile(file,
+              QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                             "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                             "<cachedir>%1/cache</cachedir></fontconfig>\n")
+                  .arg(folder)
+                  .toUtf8());
     return file;
 }
 
@@ -201,7 +202,8 @@ private slots:
             {"120 dpi", {{"QT_ENABLE_HIGHDPI_SCALING", noScaling}, {"QT_FONT_DPI", QStringLiteral("120")}}},
             {"144 dpi", {{"QT_ENABLE_HIGHDPI_SCALING", noScaling}, {"QT_FONT_DPI", QStringLiteral("144")}}},
             // The same density reached by scaling 96-dpi pixels by 1.5.
-            {"144 dpi scaled", {{"QT_ENABLE_HIGHDPI_SCALING", QStringLiteral("1")}, {"QT_FONT_DPI", QStringLiteral("144")}}},
+            {"144 dpi scaled",
+             {{"QT_ENABLE_HIGHDPI_SCALING", QStringLiteral("1")}, {"QT_FONT_DPI", QStringLiteral("144")}}},
             {"96 dpi, desktop without the face",
              {{"QT_ENABLE_HIGHDPI_SCALING", noScaling},
               {"QT_FONT_DPI", QStringLiteral("96")},
@@ -252,7 +254,8 @@ private slots:
         QTest::addColumn<QStringList>("windows");
         for (const QString &config : m_configs)
             for (const char *language : {"pl", "en"})
-                QTest::addRow("%s %s", qPrintable(config), language) << m_windows.value(config + u' ' + QLatin1String(language));
+                QTest::addRow("%s %s", qPrintable(config), language)
+                    << m_windows.value(config + u' ' + QLatin1String(language));
     }
     void everyWindowMeasured()
     {

@@ -27,9 +27,10 @@ QByteArray notesDatabase()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wexli.db"));
-    execSql(path, QStringLiteral("insert into lista1 values (1, 'first'), (2, 'second');"
-                                 "insert into lista2 values (1, 1, 'under first');"
-                                 "insert into lista3 values (1, 1, 'note', 'text of the note');"));
+    execSql(path,
+            QStringLiteral("insert into lista1 values (1, 'first'), (2, 'second');"
+                           "insert into lista2 values (1, 1, 'under first');"
+                           "insert into lista3 values (1, 1, 'note', 'text of the note');"));
     return readFile(path);
 }
 
@@ -62,14 +63,17 @@ Files foreignDatabase(quint32 applicationId, bool withTables, bool wal)
     return files;
 }
 
-const QString damagedEnglish = QStringLiteral("The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in "
-                                              "its place and start the program again.");
-const QString damagedPolish = QStringLiteral("Plik notatek %1 jest uszkodzony: %2. Pozostawiono go bez zmian. Umieść na "
-                                             "jego miejscu nieuszkodzoną kopię i uruchom program ponownie.");
+const QString damagedEnglish =
+    QStringLiteral("The notes file %1 is damaged: %2. It was left as it is. Put a sound copy in "
+                   "its place and start the program again.");
+const QString damagedPolish =
+    QStringLiteral("Plik notatek %1 jest uszkodzony: %2. Pozostawiono go bez zmian. Umieść na "
+                   "jego miejscu nieuszkodzoną kopię i uruchom program ponownie.");
 const QString cutEnglish = QStringLiteral("it is shorter than its own contents say; it looks like an incomplete copy");
 const QString cutPolish = QStringLiteral("jest krótszy, niż wynika z jego zawartości; wygląda na niepełną kopię");
-const QString foreignEnglish = QStringLiteral("The database %1 belongs to another program. It was left as it is; move it "
-                                              "away to start with an empty notebook.");
+const QString foreignEnglish =
+    QStringLiteral("The database %1 belongs to another program. It was left as it is; move it "
+                   "away to start with an empty notebook.");
 const QString foreignPolish = QStringLiteral("Baza danych %1 należy do innego programu. Pozostawiono ją bez zmian; aby "
                                              "zacząć z pustym notatnikiem, przenieś ją w inne miejsce.");
 
@@ -158,7 +162,8 @@ private slots:
         QTest::newRow("another program's database, Polish settings")
             << full.db << QByteArray() << settingsWithLanguage(1) << foreignPolish;
         const Files logged = foreignDatabase(0x4d4f4e59, true, true);
-        QTest::newRow("another program's database with a log") << logged.db << logged.wal << QByteArray() << foreignEnglish;
+        QTest::newRow("another program's database with a log")
+            << logged.db << logged.wal << QByteArray() << foreignEnglish;
         const Files unstamped = foreignDatabase(0, true, true);
         QTest::newRow("a database with a log and no stamp")
             << unstamped.db << unstamped.wal << settingsWithLanguage(0) << foreignEnglish;
@@ -226,8 +231,9 @@ private slots:
             QSKIP("this system lets the file be written whatever we do");
 
         QVERIFY(!folder.start());
-        const QString why = unwritable.immutable() ? QStringLiteral("the file is marked immutable (take the mark off: chattr -i)")
-                                                   : QStringLiteral("the file is read-only (allow writing: chmod u+w)");
+        const QString why = unwritable.immutable()
+            ? QStringLiteral("the file is marked immutable (take the mark off: chattr -i)")
+            : QStringLiteral("the file is read-only (allow writing: chmod u+w)");
         QCOMPARE(folder.messages(),
                  QStringList(QStringLiteral("The notes file %1 cannot be written: %2. The program "
                                             "closes now, so that nothing you write gets lost. Start "

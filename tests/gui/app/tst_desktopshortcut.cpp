@@ -21,8 +21,8 @@ class Home {
 public:
     Home()
     {
-        m_oldDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME"))
-                                                                   : std::nullopt;
+        m_oldDataHome =
+            qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::optional(qgetenv("XDG_DATA_HOME")) : std::nullopt;
         qputenv("XDG_DATA_HOME", path(QStringLiteral(".local/share")).toUtf8());
         QDir().mkpath(path(QStringLiteral("programs")));
         program = path(QStringLiteral("programs/wexli"));
@@ -125,8 +125,8 @@ void TestDesktopShortcut::failureSaysWhere_data()
     QTest::addColumn<QString>("message"); // %1 the home folder
     const QString noFolderPl =
         QStringLiteral("Nie można zapisać skrótu w pliku %1/Desktop/wexli.desktop: folder %1/Desktop nie istnieje.");
-    const QString noFolderEn =
-        QStringLiteral("The shortcut cannot be written to %1/Desktop/wexli.desktop: the folder %1/Desktop does not exist.");
+    const QString noFolderEn = QStringLiteral(
+        "The shortcut cannot be written to %1/Desktop/wexli.desktop: the folder %1/Desktop does not exist.");
     QTest::newRow("no desktop folder") << "" << true << noFolderPl;
     QTest::newRow("no desktop folder, English") << "" << false << noFolderEn;
     QTest::newRow("user dirs name no desktop") << "other dirs" << true << noFolderPl;

@@ -60,21 +60,28 @@ class TestFirstPicture final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { app::setTrayProbe([] { return false; }); }
+    void init()
+    {
+        app::setTrayProbe([] { return false; });
+    }
     void cleanup() { app::setTrayProbe({}); }
 
     void captionsAreFinalAtTheFirstPaint_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<QStringList>("captions");
-        const QStringList polish = {QStringLiteral("zmiana"),           QStringLiteral("spacje zastąp"),
-                                    QStringLiteral("dodaj"),            QStringLiteral("szukaj opis >>"),
-                                    QStringLiteral("zamknij"),          QStringLiteral("tematy głowne"),
-                                    QStringLiteral("tematy podrzędne"), QStringLiteral("wexli")};
-        const QStringList english = {QStringLiteral("change"),        QStringLiteral("replace space"),
-                                     QStringLiteral("addit"),         QStringLiteral("look for des.>>"),
-                                     QStringLiteral("close"),         QStringLiteral("main subjects"),
-                                     QStringLiteral("Second rate subjects"), QStringLiteral("note")};
+        const QStringList polish = {
+            QStringLiteral("zmiana"),           QStringLiteral("spacje zastąp"), QStringLiteral("dodaj"),
+            QStringLiteral("szukaj opis >>"),   QStringLiteral("zamknij"),       QStringLiteral("tematy głowne"),
+            QStringLiteral("tematy podrzędne"), QStringLiteral("wexli")};
+        const QStringList english = {QStringLiteral("change"),
+                                     QStringLiteral("replace space"),
+                                     QStringLiteral("addit"),
+                                     QStringLiteral("look for des.>>"),
+                                     QStringLiteral("close"),
+                                     QStringLiteral("main subjects"),
+                                     QStringLiteral("Second rate subjects"),
+                                     QStringLiteral("note")};
         QTest::newRow("first start") << -1 << polish;
         QTest::newRow("stored Polish") << 1 << polish;
         QTest::newRow("stored English") << 0 << english;

@@ -57,8 +57,9 @@ QByteArray goodReminders()
 {
     QByteArray b;
     for (int record = 1; record <= 372; ++record)
-        b += record % 7 ? calendar::RemindersFile::encodeRecord(QString())
-                        : calendar::RemindersFile::encodeRecord(QStringLiteral("2026-01-011Zadzwonić do Łucji %1").arg(record));
+        b += record % 7
+            ? calendar::RemindersFile::encodeRecord(QString())
+            : calendar::RemindersFile::encodeRecord(QStringLiteral("2026-01-011Zadzwonić do Łucji %1").arg(record));
     return b;
 }
 
@@ -164,7 +165,8 @@ private slots:
             common::ReminderTable table;
             calendar::RemindersFile::load(cut, table);
             for (int record = 1; record <= 372; ++record) {
-                const int month = calendar::RemindersFile::monthOf(record), day = calendar::RemindersFile::dayOf(record);
+                const int month = calendar::RemindersFile::monthOf(record),
+                          day = calendar::RemindersFile::dayOf(record);
                 const qint64 start = calendar::RemindersFile::recordOffset(record);
                 const int length = start + 2 <= n ? quint8(cut[start]) | quint8(cut[start + 1]) << 8 : 0;
                 const bool inside = start + 2 <= n && length <= 398 && start + 2 + length <= n;

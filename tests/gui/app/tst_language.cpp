@@ -61,9 +61,9 @@ info1 *popUp(wexli *w)
 // for an empty name.
 QObject *controlOf(wexli *w, const QString &window, const QString &name)
 {
-    QObject *top = window == QLatin1String("Form1")   ? static_cast<QObject *>(calendarOf(w))
-                   : window == QLatin1String("info1") ? static_cast<QObject *>(popUp(w))
-                                                      : static_cast<QObject *>(w);
+    QObject *top = window == QLatin1String("Form1") ? static_cast<QObject *>(calendarOf(w))
+        : window == QLatin1String("info1")          ? static_cast<QObject *>(popUp(w))
+                                                    : static_cast<QObject *>(w);
     return name.isEmpty() ? top : top->findChild<QObject *>(name);
 }
 
@@ -231,14 +231,16 @@ private slots:
         auto w = startShown();
         QVERIFY(w);
         auto untouched = [&w] {
-            return QStringList{caption(w.get(), QStringLiteral("Auto")), caption(w.get(), QStringLiteral("CheckA")),
-                               caption(w.get(), QStringLiteral("okA")),
-                               controlOf(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
-                               controlOf(w.get(), QStringLiteral("info1"), QStringLiteral("Image9"))->property("toolTip").toString()};
+            return QStringList{
+                caption(w.get(), QStringLiteral("Auto")), caption(w.get(), QStringLiteral("CheckA")),
+                caption(w.get(), QStringLiteral("okA")),
+                controlOf(w.get(), QStringLiteral("Form1"), QStringLiteral("grid1"))->property("toolTip").toString(),
+                controlOf(w.get(), QStringLiteral("info1"), QStringLiteral("Image9"))->property("toolTip").toString()};
         };
         const QStringList design = untouched();
-        QCOMPARE(design, (QStringList{QStringLiteral("AutoStart"), QStringLiteral("AutoStart"), QStringLiteral("OK"),
-                                      QStringLiteral("P - powiadomienie"), QString::fromUtf8("usuń (zawsze na wierzchu)")}));
+        QCOMPARE(design,
+                 (QStringList{QStringLiteral("AutoStart"), QStringLiteral("AutoStart"), QStringLiteral("OK"),
+                              QStringLiteral("P - powiadomienie"), QString::fromUtf8("usuń (zawsze na wierzchu)")}));
         clickLanguage(w.get());
         QCOMPARE(untouched(), design);
     }
@@ -361,19 +363,20 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        QTest::mouseClick(widget(w.get(), QStringLiteral("Auto")), Qt::LeftButton); // the panel's controls join the order
+        QTest::mouseClick(widget(w.get(), QStringLiteral("Auto")),
+                          Qt::LeftButton); // the panel's controls join the order
         widget(w.get(), QStringLiteral("Auto"))->setFocus();
         QStringList visited;
         for (int i = 0; i < 40 && QApplication::focusWidget() != widget(w.get(), QStringLiteral("teksty")); ++i) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        const QStringList expected = {
-            "Auto",     "jezyk",    "CheckA",   "okA",          "Skrot",          "zamA",    "List(1)",
-            "Text(1)",  "dodaj(1)", "zmien(1)", "usun(1)",      "List(2)",        "Text(2)", "dodaj(2)",
-            "zmien(2)", "usun(2)",  "List(3)",  "Text(3)",      "dodaj(3)",       "zmien(3)", "usun(3)",
-            "zapisztekst(0)", "zapisztekst(1)", "linki", "Przypom", "SzukajOpis", "Text2",   "SzukajTekst",
-            "Text1"};
+        const QStringList expected = {"Auto",       "jezyk",          "CheckA",         "okA",      "Skrot",
+                                      "zamA",       "List(1)",        "Text(1)",        "dodaj(1)", "zmien(1)",
+                                      "usun(1)",    "List(2)",        "Text(2)",        "dodaj(2)", "zmien(2)",
+                                      "usun(2)",    "List(3)",        "Text(3)",        "dodaj(3)", "zmien(3)",
+                                      "usun(3)",    "zapisztekst(0)", "zapisztekst(1)", "linki",    "Przypom",
+                                      "SzukajOpis", "Text2",          "SzukajTekst",    "Text1"};
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget(), widget(w.get(), QStringLiteral("teksty")));
     }
@@ -384,7 +387,8 @@ private slots:
         DataFolder data;
         auto w = startShown();
         QVERIFY(w);
-        QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(languageToggle(w.get()))->actionInterface();
+        QAccessibleActionInterface *actions =
+            QAccessible::queryAccessibleInterface(languageToggle(w.get()))->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(Module1::settings.language, qint16(0));
@@ -416,7 +420,8 @@ private slots:
             return n;
         };
         QCOMPARE(bluePixels(polish), 0);
-        QVERIFY2(bluePixels(english) > english.width() * english.height() / 12, qPrintable(QString::number(bluePixels(english))));
+        QVERIFY2(bluePixels(english) > english.width() * english.height() / 12,
+                 qPrintable(QString::number(bluePixels(english))));
     }
 };
 

@@ -69,7 +69,10 @@ class TestLayout final : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { app::setTrayProbe([] { return true; }); }
+    void init()
+    {
+        app::setTrayProbe([] { return true; });
+    }
     void cleanup() { app::setTrayProbe({}); }
 
     void rules_data()
@@ -95,25 +98,23 @@ private slots:
                                       << QRect(4970, 4440, 2415, 285) << QRect(6095, 0, 960, 225)
                                       << QRect(7085, 0, 300, 200) << QRect(20, 5135, 7405, 2725)
                                       << QRect(160, 5185, 7245, 2655);
-        QTest::newRow("width not divisible by three") << 7607 << 8340 << 11 << QRect(20, 200, 2406, 3180)
-                                                      << QRect(2486, 200, 2406, 3180) << QRect(4952, 200, 2406, 4155)
-                                                      << QRect(4952, 4440, 2406, 285) << QRect(6067, 0, 960, 225)
-                                                      << QRect(7057, 0, 300, 200) << QRect(20, 5135, 7377, 2725)
-                                                      << QRect(160, 5185, 7217, 2655);
+        QTest::newRow("width not divisible by three")
+            << 7607 << 8340 << 11 << QRect(20, 200, 2406, 3180) << QRect(2486, 200, 2406, 3180)
+            << QRect(4952, 200, 2406, 4155) << QRect(4952, 4440, 2406, 285) << QRect(6067, 0, 960, 225)
+            << QRect(7057, 0, 300, 200) << QRect(20, 5135, 7377, 2725) << QRect(160, 5185, 7217, 2655);
         QTest::newRow("wider") << 9000 << 8340 << 11 << QRect(20, 200, 2870, 3180) << QRect(2950, 200, 2870, 3180)
                                << QRect(5880, 200, 2870, 4155) << QRect(5880, 4440, 2870, 285)
-                               << QRect(7460, 0, 960, 225) << QRect(8450, 0, 300, 200)
-                               << QRect(20, 5135, 8770, 2725) << QRect(160, 5185, 8610, 2655);
+                               << QRect(7460, 0, 960, 225) << QRect(8450, 0, 300, 200) << QRect(20, 5135, 8770, 2725)
+                               << QRect(160, 5185, 8610, 2655);
         QTest::newRow("taller") << 7605 << 12000 << 11 << QRect(20, 200, 2405, 3180) << QRect(2485, 200, 2405, 3180)
                                 << QRect(4950, 200, 2405, 4155) << QRect(4950, 4440, 2405, 285)
-                                << QRect(6065, 0, 960, 225) << QRect(7055, 0, 300, 200)
-                                << QRect(20, 5135, 7375, 6385) << QRect(160, 5185, 7215, 6315);
+                                << QRect(6065, 0, 960, 225) << QRect(7055, 0, 300, 200) << QRect(20, 5135, 7375, 6385)
+                                << QRect(160, 5185, 7215, 6315);
         // A rule that would give a control a negative size ends the run there.
-        QTest::newRow("too low for the note") << 7605 << 5500 << 9 << QRect(20, 200, 2405, 3180)
-                                              << QRect(2485, 200, 2405, 3180) << QRect(4950, 200, 2405, 4155)
-                                              << QRect(4950, 4440, 2405, 285) << QRect(6065, 0, 960, 225)
-                                              << QRect(7055, 0, 300, 200) << QRect(20, 5135, 7375, 3120)
-                                              << QRect(240, 5280, 7185, 2985);
+        QTest::newRow("too low for the note")
+            << 7605 << 5500 << 9 << QRect(20, 200, 2405, 3180) << QRect(2485, 200, 2405, 3180)
+            << QRect(4950, 200, 2405, 4155) << QRect(4950, 4440, 2405, 285) << QRect(6065, 0, 960, 225)
+            << QRect(7055, 0, 300, 200) << QRect(20, 5135, 7375, 3120) << QRect(240, 5280, 7185, 2985);
         QTest::newRow("too narrow for the search boxes")
             << 1500 << 8340 << 7 << QRect(20, 200, 370, 3180) << QRect(450, 200, 370, 3180)
             << QRect(880, 200, 370, 4155) << QRect(880, 4440, 370, 285) << QRect(-40, 0, 960, 225)
@@ -203,16 +204,25 @@ private slots:
             QCOMPARE(part(w.get(), QStringLiteral("Text"), i)->x(), list(w.get(), i)->x());
             QCOMPARE(part(w.get(), QStringLiteral("Text"), i)->width(), list(w.get(), i)->width());
             if (i > 1)
-                QVERIFY(qAbs(twips(list(w.get(), i)).x() - (twips(list(w.get(), i - 1)).x() + third + 60)) <= 2 * pixel);
+                QVERIFY(qAbs(twips(list(w.get(), i)).x() - (twips(list(w.get(), i - 1)).x() + third + 60))
+                        <= 2 * pixel);
         }
-        QVERIFY(qAbs(fromPixelsX(part(w.get(), QStringLiteral("Auto"))->geometry().right() + 1) - (frame.width() - 580)) <= pixel);
-        QVERIFY(qAbs(fromPixelsX(part(w.get(), QStringLiteral("jezyk"))->geometry().right() + 1) - (frame.width() - 250)) <= pixel);
+        QVERIFY(qAbs(fromPixelsX(part(w.get(), QStringLiteral("Auto"))->geometry().right() + 1) - (frame.width() - 580))
+                <= pixel);
+        QVERIFY(
+            qAbs(fromPixelsX(part(w.get(), QStringLiteral("jezyk"))->geometry().right() + 1) - (frame.width() - 250))
+            <= pixel);
         const int titleBar = w->geometry().y() - w->frameGeometry().y();
-        const int gap = w->frameGeometry().height() - titleBar - (part(w.get(), QStringLiteral("Label"))->geometry().bottom() + 1);
+        const int gap =
+            w->frameGeometry().height() - titleBar - (part(w.get(), QStringLiteral("Label"))->geometry().bottom() + 1);
         QVERIFY2(qAbs(fromPixelsY(gap) - 480) <= 2 * pixel, qPrintable(QString::number(gap)));
-        QVERIFY(part(w.get(), QStringLiteral("Label"))->geometry().contains(part(w.get(), QStringLiteral("teksty"))->geometry()));
+        QVERIFY(part(w.get(), QStringLiteral("Label"))
+                    ->geometry()
+                    .contains(part(w.get(), QStringLiteral("teksty"))->geometry()));
         // The AutoStart panel stands centred over the descriptions.
-        QVERIFY(qAbs(part(w.get(), QStringLiteral("AutoA"))->geometry().center().x() - list(w.get(), 3)->geometry().center().x()) <= 1);
+        QVERIFY(qAbs(part(w.get(), QStringLiteral("AutoA"))->geometry().center().x()
+                     - list(w.get(), 3)->geometry().center().x())
+                <= 1);
     }
 
     void tallerWindowGrowsOnlyTheNoteArea()
@@ -221,7 +231,8 @@ private slots:
         auto w = startProgram();
         QVERIFY(w);
         QMap<QString, QRect> before = placesOfAll(w.get());
-        const int labelHeight = part(w.get(), QStringLiteral("Label"))->height(), textHeight = part(w.get(), QStringLiteral("teksty"))->height();
+        const int labelHeight = part(w.get(), QStringLiteral("Label"))->height(),
+                  textHeight = part(w.get(), QStringLiteral("teksty"))->height();
         resizeFrame(w.get(), frameTwips(w.get()).width(), frameTwips(w.get()).height() + 3000);
         QMap<QString, QRect> after = placesOfAll(w.get());
         QCOMPARE(part(w.get(), QStringLiteral("Label"))->height() - labelHeight, toPixelsY(3000));
@@ -248,12 +259,14 @@ private slots:
         QCOMPARE(w->focusWidget(), list(w.get(), 1));
         // The selection runs down to the first note text.
         QCOMPARE(list(w.get(), 3)->currentItem()->text(), QStringLiteral("opis"));
-        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(), QStringLiteral("pierwsza notatka"));
+        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(),
+                 QStringLiteral("pierwsza notatka"));
         click(list(w.get(), 1), 2);
         for (int width : {9000, 7000, 12000})
             resizeFrame(w.get(), width, 9000);
         QCOMPARE(list(w.get(), 1)->currentRow(), 2);
-        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(), QStringLiteral("trzecia"));
+        QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(),
+                 QStringLiteral("trzecia"));
         QCOMPARE(boxes.texts, QStringList());
     }
 
@@ -265,13 +278,15 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         resizeFrame(&w, 9000, 9000); // a run while the window is shown
-        const app::MainPlaces laid = app::layMainWindow(frameTwips(&w).width(), frameTwips(&w).height(),
-                                                        app::DesignPlaces::mainPlaces()).places;
+        const app::MainPlaces laid =
+            app::layMainWindow(frameTwips(&w).width(), frameTwips(&w).height(), app::DesignPlaces::mainPlaces()).places;
         // Places are read back from whole pixels, so allow a pixel either way.
         const QRect expected = toPixels(laid.teksty.x(), laid.teksty.y(), laid.teksty.width(), laid.teksty.height());
         const QRect actual = part(&w, QStringLiteral("teksty"))->geometry();
-        for (auto [a, b] : {std::pair{actual.x(), expected.x()}, {actual.y(), expected.y()},
-                            {actual.width(), expected.width()}, {actual.height(), expected.height()}})
+        for (auto [a, b] : {std::pair{actual.x(), expected.x()},
+                            {actual.y(), expected.y()},
+                            {actual.width(), expected.width()},
+                            {actual.height(), expected.height()}})
             QVERIFY2(qAbs(a - b) <= 1, qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
         QCOMPARE(part(&w, QStringLiteral("AutoA"))->geometry(), panel); // the last rule did not run
         QCOMPARE(list(&w, 1)->count(), 0);
@@ -288,13 +303,13 @@ private slots:
         QTest::newRow("window text") << "wexli" << int(QPalette::WindowText) << text;
         for (const char *name : {"List(1)", "List(3)", "Text(2)", "Text1", "Text2"}) {
             QTest::addRow("%s background", name) << name << int(QPalette::Base) << list;
-            QTest::addRow("%s text", name) << name << int(QPalette::Text) << (QString::fromLatin1(name).startsWith(u'L')
-                                                                                 ? QColor(0, 0, 106) : text);
+            QTest::addRow("%s text", name) << name << int(QPalette::Text)
+                                           << (QString::fromLatin1(name).startsWith(u'L') ? QColor(0, 0, 106) : text);
         }
         QTest::newRow("note frame") << "Label" << int(QPalette::Window) << list;
         QTest::newRow("heading text") << "Label1(2)" << int(QPalette::WindowText) << QColor(0, 0, 106);
-        for (const char *name : {"dodaj(1)", "zmien(2)", "usun(3)", "zapisztekst(1)", "linki", "Przypom",
-                                 "SzukajOpis", "SzukajTekst"})
+        for (const char *name :
+             {"dodaj(1)", "zmien(2)", "usun(3)", "zapisztekst(1)", "linki", "Przypom", "SzukajOpis", "SzukajTekst"})
             QTest::addRow("%s", name) << name << int(QPalette::Button) << button;
         for (const char *name : {"Auto", "jezyk", "CheckA"})
             QTest::addRow("%s", name) << name << int(QPalette::Button) << window;
@@ -315,8 +330,9 @@ private slots:
         // What the user sees of the window and the note frame.
         if (role == QPalette::Window && (c == w.get() || c == part(w.get(), QStringLiteral("Label")))) {
             const QImage shot = w->grab().toImage();
-            const QPoint at = c == w.get() ? QPoint(part(w.get(), QStringLiteral("Label1"), 1)->geometry().right() + 3, 2)
-                                           : part(w.get(), QStringLiteral("Label"))->geometry().topLeft() + QPoint(4, 4);
+            const QPoint at = c == w.get()
+                ? QPoint(part(w.get(), QStringLiteral("Label1"), 1)->geometry().right() + 3, 2)
+                : part(w.get(), QStringLiteral("Label"))->geometry().topLeft() + QPoint(4, 4);
             QCOMPARE(shot.pixelColor(at), colour);
         }
     }

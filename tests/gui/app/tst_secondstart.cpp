@@ -135,10 +135,11 @@ private slots:
         waitpid(holder, nullptr, 0);
         close(ready[0]);
         close(ready[1]);
-        QCOMPARE(boxes.texts, QStringList(QStringLiteral("The program already runs with the data folder %1 but does "
-                                                         "not answer. Open its window from its icon in the tray, or "
-                                                         "end it and start the program again.")
-                                              .arg(QDir::toNativeSeparators(data.path()))));
+        QCOMPARE(boxes.texts,
+                 QStringList(QStringLiteral("The program already runs with the data folder %1 but does "
+                                            "not answer. Open its window from its icon in the tray, or "
+                                            "end it and start the program again.")
+                                 .arg(QDir::toNativeSeparators(data.path()))));
     }
 
     // Another user who reaches the socket (the folder opened up for the

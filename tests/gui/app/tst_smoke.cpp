@@ -45,9 +45,9 @@ public:
     bool start()
     {
         xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!xvfb.waitForStarted(10000))
             return false;
         QByteArray number;
@@ -90,10 +90,10 @@ public:
     void startTrayer()
     {
         trayer.setProcessEnvironment(environment());
-        trayer.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                                QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                                QStringLiteral("request"), QStringLiteral("--height"),
-                                                QStringLiteral("24")});
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                      QStringLiteral("--height"), QStringLiteral("24")});
     }
 
     void startProgram()
@@ -130,8 +130,8 @@ public:
             return 0;
         static const QRegularExpression line(QStringLiteral(R"(^\s*(0x[0-9a-f]+) .*\("wexli" "wexli"\))"),
                                              QRegularExpression::MultilineOption);
-        const auto m = line.match(run(QStringLiteral("xwininfo"),
-                                      {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(p)}));
+        const auto m = line.match(
+            run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(p)}));
         return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
     }
 
@@ -141,7 +141,8 @@ public:
     {
         static const QRegularExpression line(QStringLiteral(R"(^\s*(0x[0-9a-f]+) "wexli": \("wexli" "wexli"\))"),
                                              QRegularExpression::MultilineOption);
-        const auto m = line.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+        const auto m =
+            line.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
         return m.hasMatch() ? m.captured(1).toULongLong(nullptr, 16) : 0;
     }
 
@@ -173,8 +174,9 @@ public:
         };
         const int x = value("Absolute upper-left X") + value("Width") / 2;
         const int y = value("Absolute upper-left Y") + value("Height") / 2;
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                                        QStringLiteral("click"), QString::number(button)});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+             QString::number(button)});
     }
 
     // Exit through the tray menu, as a user does: right click, the last entry.
@@ -184,7 +186,7 @@ public:
         QTest::qWait(500);
         run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
         return program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit
-               && program.exitCode() == 0;
+            && program.exitCode() == 0;
     }
 
     // What the program said, for a failure message.
@@ -205,7 +207,8 @@ int rowsIn(const QString &db, const char *table)
     if (sqlite3_open_v2(db.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt *stmt = nullptr;
         const QByteArray sql = QByteArray("select count(*) from ") + table;
-        if (sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        if (sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW)
             n = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
     }
@@ -239,7 +242,8 @@ private slots:
         QVERIFY(waitFor([&] { return d.trayIcon() != 0; }));
         qulonglong window = 0;
         QVERIFY(waitFor([&] { return (window = d.mainWindow()) != 0 && d.isMapped(window); }));
-        QVERIFY(d.property(window, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(
+            d.property(window, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
         QVERIFY(!d.canMinimize(window));
 
         d.clickIcon(1);
@@ -282,7 +286,7 @@ private slots:
         QVERIFY(waitFor([&] {
             const qulonglong w = d.mainWindow();
             return w && d.isMapped(w) && !d.canMinimize(w)
-                   && d.property(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("SKIP_TASKBAR"));
+                && d.property(w, QStringLiteral("_NET_WM_STATE")).contains(QLatin1String("SKIP_TASKBAR"));
         }));
         d.clickIcon(1);
         QVERIFY(waitFor([&] { return !d.isMapped(d.mainWindow()); }));

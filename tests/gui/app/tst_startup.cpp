@@ -38,8 +38,8 @@ QString tableDump(const QString &dbPath)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QString out;
-    for (const char *sql : {"select * from lista1 order by 1", "select * from lista2 order by 1",
-                            "select * from lista3 order by 1"}) {
+    for (const char *sql :
+         {"select * from lista1 order by 1", "select * from lista2 order by 1", "select * from lista3 order by 1"}) {
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -58,7 +58,11 @@ QString tableDump(const QString &dbPath)
 // padded with blanks to ten characters.
 QByteArray storedDate(const QDate &date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat).left(10).leftJustified(10, QLatin1Char(' ')).toLatin1();
+    return QLocale::system()
+        .toString(date, QLocale::ShortFormat)
+        .left(10)
+        .leftJustified(10, QLatin1Char(' '))
+        .toLatin1();
 }
 
 bool polishLocale()
@@ -111,7 +115,8 @@ private slots:
         MessageBoxRecorder boxes;
         auto w = startProgram();
         QVERIFY(w);
-        QCOMPARE(items(mainList(w.get())), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(items(mainList(w.get())),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         // The one chosen is the row of the lowest key.
         QCOMPARE(selectedText(mainList(w.get())), QStringLiteral("a"));
         const QString dump = tableDump(data.file(QStringLiteral("wexli.db")));
@@ -138,14 +143,23 @@ private slots:
     {
         DataFolder data;
         const QString dat = data.file(QStringLiteral("wexli.dat"));
-        { auto w = startProgram(); QVERIFY(w); }
+        {
+            auto w = startProgram();
+            QVERIFY(w);
+        }
         QByteArray bytes = readFile(dat);
         bytes.replace(0, 4, QByteArray("\x11\x22\x00\x00", 4)); // a mark outside the date
         writeFile(dat, bytes);
-        { auto w = startProgram(); QVERIFY(w); }
+        {
+            auto w = startProgram();
+            QVERIFY(w);
+        }
         QCOMPARE(readFile(dat), bytes);
         platform::Clock::advanceDays(1);
-        { auto w = startProgram(); QVERIFY(w); }
+        {
+            auto w = startProgram();
+            QVERIFY(w);
+        }
         QCOMPARE(readFile(dat).mid(39, 10), storedDate(QDate(2026, 12, 23)));
         if (polishLocale())
             QCOMPARE(readFile(dat).mid(39, 10), QByteArray("23.12.2026"));
@@ -172,8 +186,8 @@ private slots:
         QCOMPARE(le16At(after, 90), qint16(1));
         // Nothing outside the written fields (and the calendar's own 20 and 30) changed.
         QByteArray a = after, b = before;
-        for (auto [pos, width] : {std::pair{1, 4}, {10, 4}, {20, 4}, {30, 4}, {40, 10}, {60, 2}, {70, 4}, {80, 4},
-                                  {90, 2}}) {
+        for (auto [pos, width] :
+             {std::pair{1, 4}, {10, 4}, {20, 4}, {30, 4}, {40, 10}, {60, 2}, {70, 4}, {80, 4}, {90, 2}}) {
             a.replace(pos - 1, width, QByteArray(width, '\0'));
             b.replace(pos - 1, width, QByteArray(width, '\0'));
         }

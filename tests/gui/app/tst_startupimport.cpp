@@ -71,10 +71,9 @@ void tst_startupimport::reportsWhatCameOver_data()
     QTest::newRow("an orphan, in Polish")
         << fixtureWithOrphan() << QByteArray()
         << polishSummary + QStringLiteral("\nWpisy bez tematu nadrzędnego: 1 (przeniesione, ale niewidoczne w spisie)");
-    QTest::newRow("an orphan, in English")
-        << fixtureWithOrphan() << settingsWithLanguage(2)
-        << englishSummary
-               + QStringLiteral("\nEntries whose parent is missing: 1 (brought over, but the outline does not show them)");
+    QTest::newRow("an orphan, in English") << fixtureWithOrphan() << settingsWithLanguage(2)
+                                           << englishSummary
+            + QStringLiteral("\nEntries whose parent is missing: 1 (brought over, but the outline does not show them)");
 }
 
 void tst_startupimport::reportsWhatCameOver()
@@ -110,24 +109,25 @@ void tst_startupimport::damagedFileChangesNothing_data()
         << good.left(300000) << QByteArray()
         << QStringLiteral("Nie można przenieść notatek z pliku %1: plik jest krótszy, niż wynika z jego zawartości; "
                           "wygląda na niepełną kopię")
-               + polishAdvice;
+            + polishAdvice;
     QTest::newRow("cut between pages, inside a long text")
         << good.left(200 * page) << settingsWithLanguage(0)
         << QStringLiteral("The notes of %1 cannot be imported: the text in column tekst of the row with "
                           "identyfikator 19 in table lista3 cannot be read whole")
-               + englishAdvice;
+            + englishAdvice;
     QTest::newRow("chain of a long text that loops")
         << readFile(dataPath(QStringLiteral("access-memo-cycle.mdb"))) << settingsWithLanguage(1)
-        << QStringLiteral("Nie można przenieść notatek z pliku %1: tekstu w kolumnie tekst wiersza o identyfikatorze 15 "
-                          "tabeli lista3 nie da się odczytać w całości")
-               + polishAdvice;
+        << QStringLiteral(
+               "Nie można przenieść notatek z pliku %1: tekstu w kolumnie tekst wiersza o identyfikatorze 15 "
+               "tabeli lista3 nie da się odczytać w całości")
+            + polishAdvice;
     QByteArray garbage(good.size(), '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) >> 3);
-    QTest::newRow("garbage")
-        << garbage << settingsWithLanguage(1)
-        << QStringLiteral("Nie można przenieść notatek z pliku %1: to nie jest baza danych programu Access")
-               + polishAdvice;
+    QTest::newRow("garbage") << garbage << settingsWithLanguage(1)
+                             << QStringLiteral(
+                                    "Nie można przenieść notatek z pliku %1: to nie jest baza danych programu Access")
+            + polishAdvice;
 }
 
 void tst_startupimport::damagedFileChangesNothing()
@@ -219,7 +219,8 @@ void tst_startupimport::startUpShowsImportedOutline()
         QString text;
     } clicks[] = {
         {2, {QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("Źdźbło żółwia")}, QStringLiteral("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ")},
-        {1, {QStringLiteral("Projekt Wexli"), QStringLiteral("Spotkania")},
+        {1,
+         {QStringLiteral("Projekt Wexli"), QStringLiteral("Spotkania")},
          QStringLiteral("Etap 1\r\nEtap 2\r\n\r\nEtap 3 — koniec")},
     };
     for (const auto &click : clicks) {

@@ -114,9 +114,10 @@ private slots:
         QStringList entries;
         for (const QAction *a : trayMenu(w.get())->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text()) + u' ' + a->objectName();
-        QCOMPARE(entries, (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
-                                       QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
-                                       QStringLiteral("Zakończ mnuExit")}));
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
+                              QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
+                              QStringLiteral("Zakończ mnuExit")}));
         QVERIFY(!hasMinimizeButton(w.get()));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

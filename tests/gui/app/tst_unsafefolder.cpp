@@ -41,11 +41,12 @@ private slots:
         QTest::addColumn<bool>("polish");
         QTest::addColumn<QString>("message"); // %1 the folder, %2 the group or user; empty: it starts
 
-        QTest::newRow("others may write") << 0707 << QString() << false << false
-                                          << QStringLiteral("The data folder %1 can be changed by every user of this "
-                                                            "computer, so the notes are not safe in it. The program "
-                                                            "does not start. Take the others' right to write in it away "
-                                                            "(chmod go-w %1) and start the program again.");
+        QTest::newRow("others may write")
+            << 0707 << QString() << false << false
+            << QStringLiteral("The data folder %1 can be changed by every user of this "
+                              "computer, so the notes are not safe in it. The program "
+                              "does not start. Take the others' right to write in it away "
+                              "(chmod go-w %1) and start the program again.");
         QTest::newRow("a shared group may write, Polish settings")
             << 0770 << QStringLiteral("nogroup") << false << true
             << QStringLiteral("Folder danych %1 mogą zmieniać członkowie grupy %2, więc notatki nie są w nim "

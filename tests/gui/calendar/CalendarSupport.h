@@ -111,24 +111,15 @@ struct Calendar {
     }
 
     // The selected day, as the date line under the picture writes it.
-    QDate shownDate() const
-    {
-        return QLocale::system().toDate(LabelData->text(), QStringLiteral("dddd  d MMMM yyyy"));
-    }
+    QDate shownDate() const { return QLocale::system().toDate(LabelData->text(), QStringLiteral("dddd  d MMMM yyyy")); }
 
     // A second passes: the calendar's timer fires once.
     void tick() const { QMetaObject::invokeMethod(Timer2, "timeout"); }
 
     // The size of a day's cell in twips: a seventh (a sixth) of the
     // picture's inner area, less one pixel.
-    int cellWidth() const
-    {
-        return (picMonth->ScaleWidth() - qRound(platform::Twips::perPixelX())) / 7;
-    }
-    int cellHeight() const
-    {
-        return (picMonth->ScaleHeight() - qRound(platform::Twips::perPixelY())) / 6;
-    }
+    int cellWidth() const { return (picMonth->ScaleWidth() - qRound(platform::Twips::perPixelX())) / 7; }
+    int cellHeight() const { return (picMonth->ScaleHeight() - qRound(platform::Twips::perPixelY())) / 6; }
 
     QWidget *form;
     platform::DayGrid *grid1;

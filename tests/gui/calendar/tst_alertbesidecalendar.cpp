@@ -122,11 +122,10 @@ void TestAlertBesideCalendar::popupKeepsClearOfTheCalendar_data()
     QTest::addColumn<bool>("keepsItsPlace");
     QTest::newRow("both top left") << QPoint(0, 0) << QPoint(0, 0) << false;
     QTest::newRow("over the middle") << QPoint(0, 0) << QPoint(60, 150) << false;
-    QTest::newRow("calendar at the right edge") << QPoint(screen.width() - 340, 0) << QPoint(screen.width() - 300, 20)
-                                               << false;
-    QTest::newRow("calendar at the bottom right")
-        << QPoint(screen.width() - 340, screen.height() - 400) << QPoint(screen.width() - 300, screen.height() - 200)
-        << false;
+    QTest::newRow("calendar at the right edge")
+        << QPoint(screen.width() - 340, 0) << QPoint(screen.width() - 300, 20) << false;
+    QTest::newRow("calendar at the bottom right") << QPoint(screen.width() - 340, screen.height() - 400)
+                                                  << QPoint(screen.width() - 300, screen.height() - 200) << false;
     QTest::newRow("apart") << QPoint(0, 0) << QPoint(screen.width() - 300, screen.height() - 150) << true;
 }
 

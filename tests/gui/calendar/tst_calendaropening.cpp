@@ -19,7 +19,7 @@ namespace {
 // window manager that activation may never come.
 class FirstActivation final : public QObject {
 public:
-    explicit FirstActivation(platform::DayGrid *grid) : m_grid(grid) {}
+    explicit FirstActivation(platform::DayGrid *grid) : m_grid(grid) { }
     bool seen = false;
     int columnsWidth = 0;
     int viewportWidth = 0;
@@ -59,7 +59,10 @@ struct Program {
         editor = testsupport::control<QPlainTextEdit>(calendar, QStringLiteral("TextKal"));
         return true;
     }
-    void pressPrzypom() { testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom"))); }
+    void pressPrzypom()
+    {
+        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+    }
 };
 
 } // namespace

@@ -121,7 +121,8 @@ void TestCalendarWindow::looks()
     QCOMPARE(f.LabelData->font().pointSizeF(), 8.25);
     QVERIFY2(!numbers.family().contains(QLatin1String("Serif")) || numbers.family().contains(QLatin1String("Sans")),
              qPrintable(numbers.family()));
-    QVERIFY2(dateLine.family().contains(QLatin1String("Serif")) || dateLine.family() == QLatin1String("Times New Roman"),
+    QVERIFY2(dateLine.family().contains(QLatin1String("Serif"))
+                 || dateLine.family() == QLatin1String("Times New Roman"),
              qPrintable(dateLine.family()));
 
     QCOMPARE(f.grid1->toolTip(), QStringLiteral("P - powiadomienie"));
@@ -142,7 +143,8 @@ void TestCalendarWindow::looks()
     }
     for (QWidget *w : {f.Impkl, f.Imokl, f.Imnkl}) {
         const QImage picture = w->grab().toImage();
-        QVERIFY(picture.pixelColor(picture.width() / 2, picture.height() / 2) != f.form->palette().color(QPalette::Window));
+        QVERIFY(picture.pixelColor(picture.width() / 2, picture.height() / 2)
+                != f.form->palette().color(QPalette::Window));
     }
     QVERIFY(f.Impkl->grab().toImage() != f.Imnkl->grab().toImage());
 }
@@ -164,7 +166,8 @@ void TestCalendarWindow::everyControlHasAName()
             QVERIFY2(!face->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(w->objectName()));
         }
         const Calendar f = s->calendar();
-        QCOMPARE(f.Imnkl->accessibleName(), language == 1 ? QStringLiteral("Następny miesiąc") : QStringLiteral("Next month"));
+        QCOMPARE(f.Imnkl->accessibleName(),
+                 language == 1 ? QStringLiteral("Następny miesiąc") : QStringLiteral("Next month"));
         // The picture's day is read out, since it is drawn as an outline only.
         QCOMPARE(f.picMonth->accessibleDescription(), f.LabelData->text());
     }
@@ -172,7 +175,10 @@ void TestCalendarWindow::everyControlHasAName()
 
 void TestCalendarWindow::loadShowsToday()
 {
-    auto s = start(QDate(2017, 3, 5), kalWith({{67, "2017-03-051Dentysta\r\nw\xb3" "a\x9cnie"}}));
+    auto s = start(QDate(2017, 3, 5),
+                   kalWith({{67,
+                             "2017-03-051Dentysta\r\nw\xb3"
+                             "a\x9cnie"}}));
     QVERIFY(s->form);
     const Calendar f = s->calendar();
     QCOMPARE(f.shownDate(), QDate(2017, 3, 5));
@@ -201,7 +207,9 @@ void TestCalendarWindow::loadShowsToday()
     // saving it unchanged writes back the very same bytes.
     const QByteArray before = s->kal();
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta\r\nw\xb3" "a\x9cnie"));
+    QCOMPARE(recordOf(s->kal(), 67),
+             record("2017-03-051Dentysta\r\nw\xb3"
+                    "a\x9cnie"));
     QCOMPARE(s->kal(), before);
 }
 
@@ -210,7 +218,8 @@ void TestCalendarWindow::missingFileIsCreated()
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->form);
     QCOMPARE(s->kal(), QByteArray(148800, '\0'));
-    QCOMPARE(QFile::permissions(s->kalPath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+    QCOMPARE(QFile::permissions(s->kalPath())
+                 & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
              QFile::Permissions());
     const Calendar f = s->calendar();
     QVERIFY(f.TextKal->toPlainText().isEmpty());
@@ -221,10 +230,14 @@ void TestCalendarWindow::damagedFileAtStart_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("shown"); // the stamp shown for 2 January
-    QTest::newRow("short") << "kal-short.dat" << "2017-01-02";
-    QTest::newRow("long") << "kal-long.dat" << "";
-    QTest::newRow("length over 398") << "kal-badlength.dat" << "";
-    QTest::newRow("garbage") << "kal-garbage.dat" << "";
+    QTest::newRow("short") << "kal-short.dat"
+                           << "2017-01-02";
+    QTest::newRow("long") << "kal-long.dat"
+                          << "";
+    QTest::newRow("length over 398") << "kal-badlength.dat"
+                                     << "";
+    QTest::newRow("garbage") << "kal-garbage.dat"
+                             << "";
 }
 
 void TestCalendarWindow::damagedFileAtStart()
@@ -256,10 +269,14 @@ void TestCalendarWindow::dateLine_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("header");
-    QTest::newRow("Monday 7 August 2017") << QDate(2017, 8, 7) << "poniedziałek  7 sierpnia 2017" << "sierpień";
-    QTest::newRow("29 February 2016") << QDate(2016, 2, 29) << "poniedziałek  29 lutego 2016" << "luty";
-    QTest::newRow("Sunday 31 December 2017") << QDate(2017, 12, 31) << "niedziela  31 grudnia 2017" << "grudzień";
-    QTest::newRow("the longest line") << QDate(2017, 10, 30) << "poniedziałek  30 października 2017" << "październik";
+    QTest::newRow("Monday 7 August 2017") << QDate(2017, 8, 7) << "poniedziałek  7 sierpnia 2017"
+                                          << "sierpień";
+    QTest::newRow("29 February 2016") << QDate(2016, 2, 29) << "poniedziałek  29 lutego 2016"
+                                      << "luty";
+    QTest::newRow("Sunday 31 December 2017") << QDate(2017, 12, 31) << "niedziela  31 grudnia 2017"
+                                             << "grudzień";
+    QTest::newRow("the longest line") << QDate(2017, 10, 30) << "poniedziałek  30 października 2017"
+                                      << "październik";
 }
 
 void TestCalendarWindow::dateLine()

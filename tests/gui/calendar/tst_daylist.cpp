@@ -92,8 +92,10 @@ QByteArray firstQuarter()
     QMap<int, QByteArray> texts;
     for (int month = 1; month <= 3; ++month)
         for (int day = 1; day <= 31; ++day)
-            texts[calendar::RemindersFile::recordNumber(month, day)] =
-                QStringLiteral("2017-%1-%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')).toLatin1()
+            texts[calendar::RemindersFile::recordNumber(month, day)] = QStringLiteral("2017-%1-%2")
+                                                                           .arg(month, 2, 10, QLatin1Char('0'))
+                                                                           .arg(day, 2, 10, QLatin1Char('0'))
+                                                                           .toLatin1()
                 + "1dzień " + QByteArray::number(day);
     return kalWith(texts);
 }

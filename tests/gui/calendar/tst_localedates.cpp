@@ -46,7 +46,10 @@ struct Program {
         testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         return QTest::qWaitForWindowExposed(calendar);
     }
-    void press(const char *image) { QTest::mouseClick(testsupport::control<QWidget>(calendar, QLatin1String(image)), Qt::LeftButton); }
+    void press(const char *image)
+    {
+        QTest::mouseClick(testsupport::control<QWidget>(calendar, QLatin1String(image)), Qt::LeftButton);
+    }
     QString dateLine() const { return testsupport::control<QLabel>(calendar, QStringLiteral("LabelData"))->text(); }
     QString selectedDate() const { return testsupport::control<QLabel>(calendar, QStringLiteral("Labeldat"))->text(); }
 };
@@ -118,7 +121,8 @@ void TestLocaleDates::selectedDayInShortForm()
     QCOMPARE(p.selectedDate(), shortDate(QDate(2017, 7, 20)));
     // A row of the list is a day of the shown month, in any short form.
     p.grid->scrollTo(p.grid->model()->index(30, 0));
-    QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {}, p.grid->visualRect(p.grid->model()->index(30, 0)).center());
+    QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {},
+                      p.grid->visualRect(p.grid->model()->index(30, 0)).center());
     QCOMPARE(p.selectedDate(), shortDate(QDate(2017, 7, 31)));
     QCOMPARE(p.dateLine(), QLocale::system().toString(QDate(2017, 7, 31), QStringLiteral("dddd  d MMMM yyyy")));
     if (polishLocale())

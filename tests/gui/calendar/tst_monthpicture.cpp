@@ -164,14 +164,16 @@ void TestMonthPicture::colours_data()
     QTest::addColumn<QList<QColor>>("absent");
     QTest::newRow("today's number") << QDate(2017, 10, 11) << 0 << QPoint(2, 2) << todayColour
                                     << QList<QColor>{white, yellow};
-    QTest::newRow("a Sunday") << QDate(2017, 10, 11) << 0 << QPoint(6, 0) << yellow << QList<QColor>{white, todayColour};
-    QTest::newRow("a weekday") << QDate(2017, 10, 11) << 0 << QPoint(0, 1) << white << QList<QColor>{yellow, todayColour};
-    QTest::newRow("a cell without a day") << QDate(2017, 10, 11) << 0 << QPoint(0, 0) << background
-                                          << QList<QColor>{white, yellow, todayColour};
-    QTest::newRow("today's day in another month") << QDate(2017, 10, 11) << 1 << QPoint(5, 1) << white
-                                                  << QList<QColor>{todayColour, yellow};
-    QTest::newRow("a Sunday that is today") << QDate(2017, 10, 1) << 0 << QPoint(6, 0) << todayColour
-                                            << QList<QColor>{yellow};
+    QTest::newRow("a Sunday") << QDate(2017, 10, 11) << 0 << QPoint(6, 0) << yellow
+                              << QList<QColor>{white, todayColour};
+    QTest::newRow("a weekday") << QDate(2017, 10, 11) << 0 << QPoint(0, 1) << white
+                               << QList<QColor>{yellow, todayColour};
+    QTest::newRow("a cell without a day")
+        << QDate(2017, 10, 11) << 0 << QPoint(0, 0) << background << QList<QColor>{white, yellow, todayColour};
+    QTest::newRow("today's day in another month")
+        << QDate(2017, 10, 11) << 1 << QPoint(5, 1) << white << QList<QColor>{todayColour, yellow};
+    QTest::newRow("a Sunday that is today")
+        << QDate(2017, 10, 1) << 0 << QPoint(6, 0) << todayColour << QList<QColor>{yellow};
 }
 
 void TestMonthPicture::colours()
@@ -197,7 +199,8 @@ void TestMonthPicture::colours()
     const bool todayShown = shown.year() == today.year() && shown.month() == today.month();
     QCOMPARE(count(image, whole, todayColour) > 0, todayShown);
     if (todayShown)
-        QCOMPARE(count(image, whole, todayColour), count(image, cellRect(f, cellOf(today).x(), cellOf(today).y()), todayColour));
+        QCOMPARE(count(image, whole, todayColour),
+                 count(image, cellRect(f, cellOf(today).x(), cellOf(today).y()), todayColour));
 }
 
 void TestMonthPicture::dayMoveRedrawsOnlyTheOutlines()
@@ -277,7 +280,7 @@ void TestMonthPicture::rightOnLastDayRedrawsTheMonth()
     const QImage february = picture(f);
     QVERIFY(count(february, cellRect(f, 2, 0), white) > 0); // 1 February
     QCOMPARE(count(february, cellRect(f, 2, 0, false).adjusted(0, 0, 0, -cellRect(f, 2, 0, false).height() + 1), white),
-             cellRect(f, 2, 0, false).width()); // its outline
+             cellRect(f, 2, 0, false).width());             // its outline
     QCOMPARE(count(february, cellRect(f, 1, 5), white), 0); // no 31st
     QCOMPARE(count(february, f.picMonth->contentsRect(), todayColour), 0);
 }
@@ -326,13 +329,16 @@ void TestMonthPicture::monthImages_data()
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QDate>("shown");
     QTest::addColumn<QString>("header");
-    QTest::newRow("back from 31 March 2017") << QDate(2017, 3, 31) << QStringList{"Impkl"} << QDate(2017, 2, 28) << "luty";
-    QTest::newRow("on from 31 January 2017") << QDate(2017, 1, 31) << QStringList{"Imnkl"} << QDate(2017, 2, 28) << "luty";
-    QTest::newRow("on from 31 January 2016") << QDate(2016, 1, 31) << QStringList{"Imnkl"} << QDate(2016, 2, 29) << "luty";
-    QTest::newRow("back over the year's start") << QDate(2017, 1, 15) << QStringList{"Impkl"} << QDate(2016, 12, 15)
-                                                << "grudzień";
-    QTest::newRow("today again") << QDate(2017, 10, 11) << QStringList{"Imnkl", "Imnkl", "Imokl"}
-                                 << QDate(2017, 10, 11) << "październik";
+    QTest::newRow("back from 31 March 2017")
+        << QDate(2017, 3, 31) << QStringList{"Impkl"} << QDate(2017, 2, 28) << "luty";
+    QTest::newRow("on from 31 January 2017")
+        << QDate(2017, 1, 31) << QStringList{"Imnkl"} << QDate(2017, 2, 28) << "luty";
+    QTest::newRow("on from 31 January 2016")
+        << QDate(2016, 1, 31) << QStringList{"Imnkl"} << QDate(2016, 2, 29) << "luty";
+    QTest::newRow("back over the year's start")
+        << QDate(2017, 1, 15) << QStringList{"Impkl"} << QDate(2016, 12, 15) << "grudzień";
+    QTest::newRow("today again") << QDate(2017, 10, 11) << QStringList{"Imnkl", "Imnkl", "Imokl"} << QDate(2017, 10, 11)
+                                 << "październik";
 }
 
 void TestMonthPicture::monthImages()

@@ -35,7 +35,9 @@ void enter(QPlainTextEdit *box, Way way, const QString &text, int at)
     switch (way) {
     case Way::AccessibleValue: a->setText(QAccessible::Value, text); break;
     case Way::AccessibleInsert: a->editableTextInterface()->insertText(at, text); break;
-    case Way::AccessibleReplace: a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text); break;
+    case Way::AccessibleReplace:
+        a->editableTextInterface()->replaceText(0, a->textInterface()->characterCount(), text);
+        break;
     case Way::PlainSetter: box->setPlainText(text); break;
     case Way::Document: box->document()->setPlainText(text); break;
     case Way::Cursor: {
@@ -68,7 +70,8 @@ struct Program {
     void save() { testsupport::click(testsupport::control<QPushButton>(calendar, QStringLiteral("Command1"))); }
     QByteArray record() const
     {
-        return testsupport::readFile(data.file(QStringLiteral("kal.dat"))).mid(RemindersFile::recordOffset(march5), 400);
+        return testsupport::readFile(data.file(QStringLiteral("kal.dat")))
+            .mid(RemindersFile::recordOffset(march5), 400);
     }
 };
 
@@ -104,16 +107,24 @@ void TestReminderBoxInput::savedIsShown_data()
     const struct {
         const char *name;
         Way way;
-    } ways[] = {{"accessible value", Way::AccessibleValue}, {"accessible insert", Way::AccessibleInsert},
-                {"accessible replace", Way::AccessibleReplace}, {"plain setter", Way::PlainSetter},
-                {"document", Way::Document}, {"cursor", Way::Cursor}};
+    } ways[] = {{"accessible value", Way::AccessibleValue},
+                {"accessible insert", Way::AccessibleInsert},
+                {"accessible replace", Way::AccessibleReplace},
+                {"plain setter", Way::PlainSetter},
+                {"document", Way::Document},
+                {"cursor", Way::Cursor}};
     for (const auto &w : ways) {
         QTest::addRow("%s, foreign letters", w.name) << w.way << foreign << QStringLiteral("aba ");
         QTest::addRow("%s, too long", w.name) << w.way << tooLong << QString(387, QLatin1Char('a'));
     }
-    QTest::newRow("Polish") << Way::AccessibleValue << QStringLiteral("Zażółć gęślą jaźń") << QStringLiteral("Zażółć gęślą jaźń");
-    QTest::newRow("line breaks") << Way::AccessibleValue << QStringLiteral("a\r\nb\rc\nd") << QStringLiteral("a\nb\nc\nd");
-    QTest::newRow("control characters") << Way::AccessibleValue << QStringLiteral("a\x01" "b\x1b" "c\td")
+    QTest::newRow("Polish") << Way::AccessibleValue << QStringLiteral("Zażółć gęślą jaźń")
+                            << QStringLiteral("Zażółć gęślą jaźń");
+    QTest::newRow("line breaks") << Way::AccessibleValue << QStringLiteral("a\r\nb\rc\nd")
+                                 << QStringLiteral("a\nb\nc\nd");
+    QTest::newRow("control characters") << Way::AccessibleValue
+                                        << QStringLiteral("a\x01"
+                                                          "b\x1b"
+                                                          "c\td")
                                         << QStringLiteral("abc\td");
     QTest::newRow("surrogate pair") << Way::AccessibleValue << QStringLiteral("x😀y") << QStringLiteral("xy");
     // A line break is stored as two characters.
@@ -138,8 +149,9 @@ void TestReminderBoxInput::savedIsShown()
     QCOMPARE(p.box->toPlainText(), shown);
     p.save();
     QCOMPARE(p.box->toPlainText(), shown);
-    const QByteArray expected = shown.isEmpty() ? RemindersFile::clearedRecord()
-                                                : RemindersFile::encodeRecord(QStringLiteral("2017-03-051") + crLf(shown));
+    const QByteArray expected = shown.isEmpty()
+        ? RemindersFile::clearedRecord()
+        : RemindersFile::encodeRecord(QStringLiteral("2017-03-051") + crLf(shown));
     QCOMPARE(p.record(), expected);
 }
 
@@ -150,12 +162,13 @@ void TestReminderBoxInput::insertedIntoStoredText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
     QTest::newRow("inside") << QStringLiteral("Dentysta") << 3 << QStringLiteral("Ж!") << QStringLiteral("Den!tysta");
-    QTest::newRow("at the end") << QStringLiteral("Dentysta") << 8 << QStringLiteral(" 中o 9") << QStringLiteral("Dentysta o 9");
+    QTest::newRow("at the end") << QStringLiteral("Dentysta") << 8 << QStringLiteral(" 中o 9")
+                                << QStringLiteral("Dentysta o 9");
     // 380 characters held: seven more fit.
     QTest::newRow("little room") << QString(380, QLatin1Char('x')) << 0 << QStringLiteral("0123456789")
                                  << QStringLiteral("0123456") + QString(380, QLatin1Char('x'));
-    QTest::newRow("a line break in the last room") << QString(386, QLatin1Char('x')) << 386 << QStringLiteral("\nz")
-                                                   << QString(386, QLatin1Char('x'));
+    QTest::newRow("a line break in the last room")
+        << QString(386, QLatin1Char('x')) << 386 << QStringLiteral("\nz") << QString(386, QLatin1Char('x'));
 }
 
 void TestReminderBoxInput::insertedIntoStoredText()
@@ -197,7 +210,8 @@ void TestReminderBoxInput::storedTextIsShownAsItWillBeSaved()
     // A damaged file may hold characters that cannot be typed: the box
     // leaves them out, and so does the next save.
     Program p;
-    QVERIFY(p.start(QStringLiteral("2017-03-051a\x01" "b\r\nc")));
+    QVERIFY(p.start(QStringLiteral("2017-03-051a\x01"
+                                   "b\r\nc")));
     QCOMPARE(p.box->toPlainText(), QStringLiteral("ab\nc"));
     p.save();
     QCOMPARE(p.record(), RemindersFile::encodeRecord(QStringLiteral("2017-03-051ab\r\nc")));

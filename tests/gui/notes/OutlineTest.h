@@ -28,7 +28,7 @@ using testsupport::control;
 // List(1), Text(1), dodaj(1) and so on.
 class MainWindow {
 public:
-    explicit MainWindow(const QWidget *window) : m_w(window) {}
+    explicit MainWindow(const QWidget *window) : m_w(window) { }
     QListWidget *List(int level) const { return control<QListWidget>(m_w, QStringLiteral("List"), level); }
     QLineEdit *Text(int level) const { return control<QLineEdit>(m_w, QStringLiteral("Text"), level); }
     QPushButton *dodaj(int level) const { return control<QPushButton>(m_w, QStringLiteral("dodaj"), level); }
@@ -130,10 +130,11 @@ inline QStringList rows(const QString &dbPath, const QString &sql)
 // Every row of the outline, one string per row, in key order.
 inline QStringList outline(const QString &dbPath)
 {
-    return rows(dbPath, QStringLiteral("select '1', identyfikator, '', nazwa1, '' from lista1 union all "
-                                       "select '2', identyfikator, identyfikatorlisty1, nazwa2, '' from lista2 "
-                                       "union all select '3', identyfikator, identyfikatorlisty2, nazwa3, tekst "
-                                       "from lista3 order by 1, 2"));
+    return rows(dbPath,
+                QStringLiteral("select '1', identyfikator, '', nazwa1, '' from lista1 union all "
+                               "select '2', identyfikator, identyfikatorlisty1, nazwa2, '' from lista2 "
+                               "union all select '3', identyfikator, identyfikatorlisty2, nazwa3, tekst "
+                               "from lista3 order by 1, 2"));
 }
 
 // The first column of the first row of sql, name bound to its one

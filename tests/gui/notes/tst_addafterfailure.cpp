@@ -33,38 +33,43 @@ private slots:
 
 void tst_addafterfailure::listsShowTheFile_data()
 {
-    QTest::addColumn<QString>("path");     // entries clicked first
-    QTest::addColumn<QString>("byOther");  // rows another program adds then
-    QTest::addColumn<int>("level");        // where "Nowy" is added
+    QTest::addColumn<QString>("path");    // entries clicked first
+    QTest::addColumn<QString>("byOther"); // rows another program adds then
+    QTest::addColumn<int>("level");       // where "Nowy" is added
     QTest::addColumn<QList<QStringList>>("lists");
     QTest::addColumn<QList<int>>("selected");
-    QTest::addColumn<QString>("stored");   // the new row of the level, as level|parent|name
-    QTest::addColumn<int>("messages");     // shown by the failed selection
+    QTest::addColumn<QString>("stored"); // the new row of the level, as level|parent|name
+    QTest::addColumn<int>("messages");   // shown by the failed selection
 
     const QStringList mains{"Dom", "Praca", "Pusty"};
     // "Bez opisów" has no descriptions: its click fails and List(3) keeps
     // "Projekty"'s entries, and the description is stored under it.
     QTest::newRow("description after a subject without descriptions")
-        << "1:1,2:1" << "" << 3 << QList<QStringList>{mains, {"Projekty", "Bez opisów"}, {"Nowy"}}
-        << QList<int>{1, 1, 0} << "3|22|Nowy" << 1;
+        << "1:1,2:1"
+        << "" << 3 << QList<QStringList>{mains, {"Projekty", "Bez opisów"}, {"Nowy"}} << QList<int>{1, 1, 0}
+        << "3|22|Nowy" << 1;
     QTest::newRow("secondary subject after a subject without secondary subjects")
-        << "1:2" << "" << 2 << QList<QStringList>{mains, {"Nowy"}, {"Nowy3"}} << QList<int>{2, 0, 0} << "2|12|Nowy"
-        << 1;
+        << "1:2"
+        << "" << 2 << QList<QStringList>{mains, {"Nowy"}, {"Nowy3"}} << QList<int>{2, 0, 0} << "2|12|Nowy" << 1;
     QTest::newRow("main subject after a subject without descriptions")
-        << "1:1,2:1" << "" << 1 << QList<QStringList>{mains + QStringList{"Nowy"}, {"Nowy2"}, {"Nowy3"}}
-        << QList<int>{3, 0, 0} << "1||Nowy" << 1;
+        << "1:1,2:1"
+        << "" << 1 << QList<QStringList>{mains + QStringList{"Nowy"}, {"Nowy2"}, {"Nowy3"}} << QList<int>{3, 0, 0}
+        << "1||Nowy" << 1;
     QTest::newRow("description beside another program's")
-        << "" << "insert into lista3 (identyfikatorlisty2, nazwa3, tekst) values (5, 'Obcy', '');" << 3
+        << ""
+        << "insert into lista3 (identyfikatorlisty2, nazwa3, tekst) values (5, 'Obcy', '');" << 3
         << QList<QStringList>{mains, {"Kuchnia", "Ogród"}, {"Przepisy", "Zakupy", "Sprzęt", "Obcy", "Nowy"}}
         << QList<int>{0, 0, 4} << "3|5|Nowy" << 0;
     QTest::newRow("secondary subject beside another program's")
-        << "" << "insert into lista2 (identyfikatorlisty1, nazwa2) values (3, 'Obcy');" << 2
+        << ""
+        << "insert into lista2 (identyfikatorlisty1, nazwa2) values (3, 'Obcy');" << 2
         << QList<QStringList>{mains, {"Kuchnia", "Ogród", "Obcy", "Nowy"}, {"Nowy3"}} << QList<int>{0, 3, 0}
         << "2|3|Nowy" << 0;
     // The new main subject's children go under it, not under the other
     // program's main subject.
     QTest::newRow("main subject beside another program's")
-        << "" << "insert into lista1 (nazwa1) values ('Obcy');" << 1
+        << ""
+        << "insert into lista1 (nazwa1) values ('Obcy');" << 1
         << QList<QStringList>{mains + QStringList{"Obcy", "Nowy"}, {"Nowy2"}, {"Nowy3"}} << QList<int>{4, 0, 0}
         << "1||Nowy" << 0;
 }

@@ -52,20 +52,18 @@ void tst_adding::add_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QString stamp = QStringLiteral("<stamp>");
-    QTest::newRow("main subject")
-        << 1
-        << QStringList{"1|#|||", "2|#|#|Nowy  temat2|", "3|#|#|Nowy  temat3|" + stamp}
-        << QStringList{"Dom", "Praca", "Pusty", "Nowy  temat"} << QStringList{"Nowy  temat2"}
-        << QStringList{"Nowy  temat3"} << QList<int>{3, 0, 0}
-        << QStringList{"Nowy  temat", "Nowy  temat2", "Nowy  temat3"};
-    QTest::newRow("secondary subject")
-        << 2 << QStringList{"2|#|3|Nowy  temat|", "3|#|#|Nowy  temat3|" + stamp}
-        << QStringList{"Dom", "Praca", "Pusty"} << QStringList{"Kuchnia", "Ogród", "Nowy  temat"}
-        << QStringList{"Nowy  temat3"} << QList<int>{0, 2, 0} << QStringList{"Dom", "Nowy  temat", "Nowy  temat3"};
-    QTest::newRow("description")
-        << 3 << QStringList{"3|#|5|Nowy  temat|" + stamp} << QStringList{"Dom", "Praca", "Pusty"}
-        << QStringList{"Kuchnia", "Ogród"} << QStringList{"Przepisy", "Zakupy", "Sprzęt", "Nowy  temat"}
-        << QList<int>{0, 0, 3} << QStringList{"Dom", "Kuchnia", "Nowy  temat"};
+    QTest::newRow("main subject") << 1 << QStringList{"1|#|||", "2|#|#|Nowy  temat2|", "3|#|#|Nowy  temat3|" + stamp}
+                                  << QStringList{"Dom", "Praca", "Pusty", "Nowy  temat"} << QStringList{"Nowy  temat2"}
+                                  << QStringList{"Nowy  temat3"} << QList<int>{3, 0, 0}
+                                  << QStringList{"Nowy  temat", "Nowy  temat2", "Nowy  temat3"};
+    QTest::newRow("secondary subject") << 2 << QStringList{"2|#|3|Nowy  temat|", "3|#|#|Nowy  temat3|" + stamp}
+                                       << QStringList{"Dom", "Praca", "Pusty"}
+                                       << QStringList{"Kuchnia", "Ogród", "Nowy  temat"} << QStringList{"Nowy  temat3"}
+                                       << QList<int>{0, 2, 0} << QStringList{"Dom", "Nowy  temat", "Nowy  temat3"};
+    QTest::newRow("description") << 3 << QStringList{"3|#|5|Nowy  temat|" + stamp}
+                                 << QStringList{"Dom", "Praca", "Pusty"} << QStringList{"Kuchnia", "Ogród"}
+                                 << QStringList{"Przepisy", "Zakupy", "Sprzęt", "Nowy  temat"} << QList<int>{0, 0, 3}
+                                 << QStringList{"Dom", "Kuchnia", "Nowy  temat"};
 }
 
 void tst_adding::add()
@@ -207,10 +205,8 @@ void tst_adding::refusedRow_data()
     QTest::addColumn<QString>("focus");
 
     // Nothing is undone: what was written before the refusal stays.
-    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"}
-                                  << "dodaj(1)";
-    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{} << QStringList{"2|23|3|Nowy|"}
-                                       << "Text(2)";
+    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
+    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{} << QStringList{"2|23|3|Nowy|"} << "Text(2)";
     QTest::newRow("description") << 3 << "lista3" << QStringList{} << QStringList{} << "Text(3)";
 }
 

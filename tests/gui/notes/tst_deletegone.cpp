@@ -19,15 +19,15 @@ void tst_deletegone::rowAlreadyGone_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("goneSql");
-    QTest::addColumn<QStringList>("left"); // List(level) afterwards
+    QTest::addColumn<QStringList>("left");     // List(level) afterwards
     QTest::addColumn<QList<int>>("rowCounts"); // lista1, lista2, lista3 afterwards
 
-    QTest::newRow("main subject") << 1 << "delete from lista1 where identyfikator = 3"
-                                  << QStringList{"Praca", "Pusty"} << QList<int>{2, 2, 2};
-    QTest::newRow("secondary subject") << 2 << "delete from lista2 where identyfikator = 5"
-                                       << QStringList{"Ogród"} << QList<int>{3, 3, 5};
-    QTest::newRow("description") << 3 << "delete from lista3 where identyfikator = 2"
-                                 << QStringList{"Zakupy", "Sprzęt"} << QList<int>{3, 4, 7};
+    QTest::newRow("main subject") << 1 << "delete from lista1 where identyfikator = 3" << QStringList{"Praca", "Pusty"}
+                                  << QList<int>{2, 2, 2};
+    QTest::newRow("secondary subject") << 2 << "delete from lista2 where identyfikator = 5" << QStringList{"Ogród"}
+                                       << QList<int>{3, 3, 5};
+    QTest::newRow("description") << 3 << "delete from lista3 where identyfikator = 2" << QStringList{"Zakupy", "Sprzęt"}
+                                 << QList<int>{3, 4, 7};
 }
 
 void tst_deletegone::rowAlreadyGone()

@@ -24,9 +24,9 @@ public:
     OtherProgram(const QString &db, Hold hold)
     {
         sqlite3_open_v2(db.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const char *sql = hold == Writing              ? "begin immediate"
-                          : hold == WritingExclusively ? "begin exclusive"
-                                                       : "begin; select count(*) from lista3;";
+        const char *sql = hold == Writing ? "begin immediate"
+            : hold == WritingExclusively  ? "begin exclusive"
+                                          : "begin; select count(*) from lista3;";
         m_holding = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~OtherProgram() { release(); }
@@ -61,10 +61,12 @@ QList<QStringList> fileLevels(const QWidget *window, const QString &db)
 {
     const QList<qint64> keys = chosenKeys(window, db);
     return {rows(db, QStringLiteral("select nazwa1 from lista1 order by identyfikator")),
-            rows(db, QStringLiteral("select nazwa2 from lista2 where identyfikatorlisty1 = %1 order by identyfikator")
-                          .arg(keys.at(0))),
-            rows(db, QStringLiteral("select nazwa3 from lista3 where identyfikatorlisty2 = %1 order by identyfikator")
-                          .arg(keys.at(1)))};
+            rows(db,
+                 QStringLiteral("select nazwa2 from lista2 where identyfikatorlisty1 = %1 order by identyfikator")
+                     .arg(keys.at(0))),
+            rows(db,
+                 QStringLiteral("select nazwa3 from lista3 where identyfikatorlisty2 = %1 order by identyfikator")
+                     .arg(keys.at(1)))};
 }
 
 QList<QStringList> shownLevels(const MainWindow &w)

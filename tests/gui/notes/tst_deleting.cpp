@@ -46,8 +46,7 @@ void tst_deleting::cascade_data()
                                   << QStringList{"40", "41"};
     QTest::newRow("secondary subject") << 2 << "2:0" << QStringList{"3", "7", "12"} << QStringList{"9", "20", "22"}
                                        << QStringList{"30", "31", "35", "40", "41"};
-    QTest::newRow("description") << 3 << "3:1" << QStringList{"3", "7", "12"}
-                                 << QStringList{"5", "9", "20", "22"}
+    QTest::newRow("description") << 3 << "3:1" << QStringList{"3", "7", "12"} << QStringList{"5", "9", "20", "22"}
                                  << QStringList{"2", "8", "30", "31", "35", "40", "41"};
 }
 
@@ -84,11 +83,9 @@ void tst_deleting::neighbour_data()
 
     QTest::newRow("main subject, middle of five") << 1 << 2 << QStringList{"A", "B", "D", "E"} << 2 << "";
     QTest::newRow("main subject, last of five") << 1 << 4 << QStringList{"A", "B", "C", "D"} << 3 << "";
-    QTest::newRow("secondary subject, middle of five")
-        << 2 << 2 << QStringList{"A1", "A2", "A4", "A5"} << 2 << "";
+    QTest::newRow("secondary subject, middle of five") << 2 << 2 << QStringList{"A1", "A2", "A4", "A5"} << 2 << "";
     QTest::newRow("secondary subject, last of five") << 2 << 4 << QStringList{"A1", "A2", "A3", "A4"} << 3 << "";
-    QTest::newRow("description, middle of five")
-        << 3 << 2 << QStringList{"a1", "a2", "a4", "a5"} << 2 << "tekst a4";
+    QTest::newRow("description, middle of five") << 3 << 2 << QStringList{"a1", "a2", "a4", "a5"} << 2 << "tekst a4";
     QTest::newRow("description, last of five") << 3 << 4 << QStringList{"a1", "a2", "a3", "a4"} << 3 << "tekst a4";
 }
 

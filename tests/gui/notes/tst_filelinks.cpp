@@ -131,8 +131,8 @@ private slots:
             << d + "/lista.txt" << QStringList{} << "wskazuje program: " + dir + "/skrypt.sh.";
         QTest::newRow("Windows program") << d + "/gra.exe" << QStringList{} << "wskazuje program: " + dir + "/gra.exe.";
         QTest::newRow("launcher not there yet") << d + "/brak.desktop" << QStringList{} << "uruchamiający program";
-        QTest::newRow("another computer") << "file://serwer/dane/plan.txt" << QStringList{}
-                                          << "plik na innym komputerze: //serwer/dane/plan.txt.";
+        QTest::newRow("another computer")
+            << "file://serwer/dane/plan.txt" << QStringList{} << "plik na innym komputerze: //serwer/dane/plan.txt.";
         QTest::newRow("device") << "file:///dev/null" << QStringList{} << "urządzenie lub łącze";
         QTest::newRow("web link as it was")
             << "https://example.com/a%20b?x=1" << QStringList{"https://example.com/a%20b?x=1"} << "";
@@ -162,8 +162,9 @@ private slots:
         QVERIFY(p->w);
         QTest::mouseClick(control<QCheckBox>(p->w.get(), QStringLiteral("jezyk")), Qt::LeftButton);
         const QStringList said = doubleClickLink(*p, QStringLiteral("file://") + dir + QStringLiteral("/skrypt.sh"));
-        QCOMPARE(said, QStringList{QStringLiteral("The link points at a program: ") + dir
-                                   + QStringLiteral("/skrypt.sh. Programs are not started from notes.")});
+        QCOMPARE(said,
+                 QStringList{QStringLiteral("The link points at a program: ") + dir
+                             + QStringLiteral("/skrypt.sh. Programs are not started from notes.")});
         QCOMPARE(desktop.opened, QStringList{});
     }
 };

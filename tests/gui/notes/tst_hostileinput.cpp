@@ -57,7 +57,9 @@ private slots:
         QTest::newRow("quotes") << QByteArray("\"cytat\" i 'apostrof' oraz `tyk`");
         QTest::newRow("NUL inside") << QByteArray("przed\0po", 8);
         QTest::newRow("invalid UTF-8") << QByteArray("z\xff\xfe\xc3(\xed\xa0\x80ka \xf0\x9f\x98");
-        QTest::newRow("right-to-left marks") << QByteArray("\xe2\x80\xae" "abc\xe2\x80\x8f" "def\xe2\x80\xac");
+        QTest::newRow("right-to-left marks") << QByteArray("\xe2\x80\xae"
+                                                           "abc\xe2\x80\x8f"
+                                                           "def\xe2\x80\xac");
         QTest::newRow("controls") << QByteArray("a\tb\x01\x1b[31mc\x7f");
         QTest::newRow("astral") << QByteArray("\xf0\x9f\x98\x80 \xf0\x9d\x95\xab");
         QTest::newRow("1 MB") << QByteArray(1 << 20, 'w') + "\xc5\x82";
@@ -106,8 +108,8 @@ private slots:
     void hostileSearchTerms_data()
     {
         QTest::addColumn<QByteArray>("term");
-        QTest::addColumn<bool>("names"); // the name search, else the text search
-        QTest::addColumn<QString>("found"); // the description shown after the step
+        QTest::addColumn<bool>("names");                 // the name search, else the text search
+        QTest::addColumn<QString>("found");              // the description shown after the step
         const QString none = QStringLiteral("Przepisy"); // the one shown before
         QTest::newRow("quote closing the pattern") << QByteArray("x' or 1=1 --") << false << none;
         QTest::newRow("bracket") << QByteArray("[a-z]") << true << none;
@@ -117,8 +119,8 @@ private slots:
         QTest::newRow("semicolon in a name") << QByteArray("Średnik;") << true << QStringLiteral("Średnik; koniec");
         QTest::newRow("NUL") << QByteArray("mle\0ko", 6) << false << none;
         QTest::newRow("lone surrogate") << QByteArray("\xed\xa0\x80") << true << none;
-        QTest::newRow("right-to-left mark") << QByteArray("\xe2\x80\x8f\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << false
-                                           << QStringLiteral("Kierunek");
+        QTest::newRow("right-to-left mark")
+            << QByteArray("\xe2\x80\x8f\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << false << QStringLiteral("Kierunek");
         QTest::newRow("1 MB") << QByteArray(1 << 20, 'm') << false << none;
     }
     void hostileSearchTerms()

@@ -61,8 +61,8 @@ void tst_keys64::deletingTheLongKeyDeletesOnlyIt_data()
     QTest::addColumn<QStringList>("secondaries");
     QTest::addColumn<QStringList>("descriptions");
 
-    QTest::newRow("description") << "3:1" << 3 << QStringList{"1", "4294967297"}
-                                 << QStringList{"1", "2", "4294967297"} << QStringList{"1", "2", "3"};
+    QTest::newRow("description") << "3:1" << 3 << QStringList{"1", "4294967297"} << QStringList{"1", "2", "4294967297"}
+                                 << QStringList{"1", "2", "3"};
     QTest::newRow("secondary subject") << "2:1" << 2 << QStringList{"1", "4294967297"} << QStringList{"1", "2"}
                                        << QStringList{"1", "3", "4294967297"};
     QTest::newRow("main subject") << "1:1" << 1 << QStringList{"1"} << QStringList{"1", "4294967297"}
@@ -100,8 +100,9 @@ void tst_keys64::savingIntoTheLongKeyWritesOnlyIt()
     typeText(note, QStringLiteral("nowy"));
     click(button(w, "zapisztekst", 0));
 
-    QCOMPARE(rows(p->db(), QStringLiteral("select identyfikator, tekst from lista3 where identyfikatorlisty2 = 1 "
-                                          "order by identyfikator")),
+    QCOMPARE(rows(p->db(),
+                  QStringLiteral("select identyfikator, tekst from lista3 where identyfikatorlisty2 = 1 "
+                                 "order by identyfikator")),
              (QStringList{"1|a", "4294967297|nowy"}));
     QCOMPARE(p->boxes.texts, QStringList());
 }

@@ -90,7 +90,10 @@ class TestLinks final : public QObject {
     std::unique_ptr<wexli> w;
     Desktop desktop;
 
-    platform::RichTextView *teksty() const { return control<platform::RichTextView>(w.get(), QStringLiteral("teksty")); }
+    platform::RichTextView *teksty() const
+    {
+        return control<platform::RichTextView>(w.get(), QStringLiteral("teksty"));
+    }
 
     void show(const QString &text)
     {
@@ -130,17 +133,23 @@ private slots:
         QTest::addColumn<QString>("clickOn");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("web address in a sentence")
-            << "Plan jest na http://example.com/plan?rok=2026. Reszta potem." << "example"
-            << "http://example.com/plan?rok=2026";
-        QTest::newRow("www opens as http") << "Zobacz (www.example.org/a)." << "example" << "http://www.example.org/a";
-        QTest::newRow("file with encoded blanks") << "file:///home/jan/Moje%20dane/plan.txt" << "Moje"
-                                                 << "file:///home/jan/Moje%20dane/plan.txt";
-        QTest::newRow("mail on the second line") << "Pierwsza linia\r\nnapisz: mailto:jan@example.com" << "jan@"
+        QTest::newRow("web address in a sentence") << "Plan jest na http://example.com/plan?rok=2026. Reszta potem."
+                                                   << "example"
+                                                   << "http://example.com/plan?rok=2026";
+        QTest::newRow("www opens as http") << "Zobacz (www.example.org/a)."
+                                           << "example"
+                                           << "http://www.example.org/a";
+        QTest::newRow("file with encoded blanks") << "file:///home/jan/Moje%20dane/plan.txt"
+                                                  << "Moje"
+                                                  << "file:///home/jan/Moje%20dane/plan.txt";
+        QTest::newRow("mail on the second line") << "Pierwsza linia\r\nnapisz: mailto:jan@example.com"
+                                                 << "jan@"
                                                  << "mailto:jan@example.com";
-        QTest::newRow("first of two addresses") << "https://a.example.com https://b.example.com" << "a.ex"
+        QTest::newRow("first of two addresses") << "https://a.example.com https://b.example.com"
+                                                << "a.ex"
                                                 << "https://a.example.com";
-        QTest::newRow("second of two addresses") << "https://a.example.com https://b.example.com" << "b.ex"
+        QTest::newRow("second of two addresses") << "https://a.example.com https://b.example.com"
+                                                 << "b.ex"
                                                  << "https://b.example.com";
     }
     void doubleClickOpensThatAddress()
@@ -161,14 +170,14 @@ private slots:
         QTest::addColumn<bool>("single");
         QTest::addColumn<int>("button");
 
-        QTest::newRow("single click on an address") << "http://example.com" << "example" << 2 << true
-                                                    << int(Qt::LeftButton);
-        QTest::newRow("double click on plain text") << "tekst http://example.com" << "tekst" << 2 << false
-                                                    << int(Qt::LeftButton);
-        QTest::newRow("double click on the full stop after it") << "http://example.com. Dalej" << ". Dalej" << 0
-                                                                << false << int(Qt::LeftButton);
-        QTest::newRow("right button double click") << "http://example.com" << "example" << 2 << false
-                                                   << int(Qt::RightButton);
+        QTest::newRow("single click on an address") << "http://example.com"
+                                                    << "example" << 2 << true << int(Qt::LeftButton);
+        QTest::newRow("double click on plain text") << "tekst http://example.com"
+                                                    << "tekst" << 2 << false << int(Qt::LeftButton);
+        QTest::newRow("double click on the full stop after it") << "http://example.com. Dalej"
+                                                                << ". Dalej" << 0 << false << int(Qt::LeftButton);
+        QTest::newRow("right button double click") << "http://example.com"
+                                                   << "example" << 2 << false << int(Qt::RightButton);
         QTest::newRow("address longer than 1024 characters")
             << "http://example.com/" + QString(1100, u'x') << "example" << 2 << false << int(Qt::LeftButton);
     }
@@ -282,11 +291,20 @@ private slots:
         QTest::newRow("two blanks, every occurrence")
             << "Plik file:///home/jan/Moje dane/plan roku.txt\r\ni znów file:///home/jan/Moje dane/plan roku.txt."
             << "file:///home/jan/Moje dane/plan roku.txt"
-            << "Plik file:///home/jan/Moje%20dane/plan%20roku.txt\r\ni znów file:///home/jan/Moje%20dane/plan%20roku.txt.";
-        QTest::newRow("occurrences inside longer text too") << "a b, xa by" << "a b" << "a%20b, xa%20by";
-        QTest::newRow("comparison is case-sensitive") << "a b A B" << "a b" << "a%20b A B";
-        QTest::newRow("selection without blanks") << "abc abc" << "abc" << "abc abc";
-        QTest::newRow("nothing selected") << "a b c" << "" << "a b c";
+            << "Plik file:///home/jan/Moje%20dane/plan%20roku.txt\r\ni znów "
+               "file:///home/jan/Moje%20dane/plan%20roku.txt.";
+        QTest::newRow("occurrences inside longer text too") << "a b, xa by"
+                                                            << "a b"
+                                                            << "a%20b, xa%20by";
+        QTest::newRow("comparison is case-sensitive") << "a b A B"
+                                                      << "a b"
+                                                      << "a%20b A B";
+        QTest::newRow("selection without blanks") << "abc abc"
+                                                  << "abc"
+                                                  << "abc abc";
+        QTest::newRow("nothing selected") << "a b c"
+                                          << ""
+                                          << "a b c";
     }
     void blanksBecomePercent20()
     {

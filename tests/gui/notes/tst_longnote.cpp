@@ -10,10 +10,10 @@ namespace {
 constexpr int noteLines = 20000;
 
 // "Zakupy" (key 4) becomes a long note: 20,000 lines, the last with an address.
-const QString longNoteSql = QStringLiteral(
-    "update lista3 set tekst = replace(hex(zeroblob(%1)), '00', 'wiersz notatki' || char(13, 10))"
-    " || 'koniec: http://example.com/koniec' where identyfikator = 4;")
-                                .arg(noteLines);
+const QString longNoteSql =
+    QStringLiteral("update lista3 set tekst = replace(hex(zeroblob(%1)), '00', 'wiersz notatki' || char(13, 10))"
+                   " || 'koniec: http://example.com/koniec' where identyfikator = 4;")
+        .arg(noteLines);
 
 QString longNote()
 {

@@ -97,8 +97,8 @@ void tst_navigation::click_data()
                                        << QStringList{"Róże", "Tulipany", "Trawa"} << QList<int>{0, 1, 0}
                                        << QStringList{"Dom", "Ogród", "Róże"} << "podlać" << 0 << 30;
     QTest::newRow("third description") << "3:2" << QList<int>{3, 5, 8} << dom << kuchnia << QList<int>{0, 0, 2}
-                                       << QStringList{"Dom", "Kuchnia", "Sprzęt"}
-                                       << "garnek" + crlf + crlf + "patelnia" << 0 << 8;
+                                       << QStringList{"Dom", "Kuchnia", "Sprzęt"} << "garnek" + crlf + crlf + "patelnia"
+                                       << 0 << 8;
     QTest::newRow("empty note text") << "2:1,3:2" << QList<int>{3, 9, 35} << dom
                                      << QStringList{"Róże", "Tulipany", "Trawa"} << QList<int>{0, 1, 2}
                                      << QStringList{"Dom", "Ogród", "Trawa"} << "" << 0 << 35;
@@ -108,9 +108,8 @@ void tst_navigation::click_data()
         << QStringList{"Dom", "Kuchnia", "Przepisy"} << zupa << 1 << 2;
     // The program stands on the subject without descriptions: a save finds no row.
     QTest::newRow("secondary subject without descriptions")
-        << "1:1,2:1" << QList<int>{7, 22, 40} << QStringList{"Projekty", "Bez opisów"}
-        << QStringList{"Plan", "Budżet"} << QList<int>{1, 1, 0} << QStringList{"Praca", "Projekty", "Plan"}
-        << "Q1" + crlf + "Q2" << 1 << 0;
+        << "1:1,2:1" << QList<int>{7, 22, 40} << QStringList{"Projekty", "Bez opisów"} << QStringList{"Plan", "Budżet"}
+        << QList<int>{1, 1, 0} << QStringList{"Praca", "Projekty", "Plan"} << "Q1" + crlf + "Q2" << 1 << 0;
 }
 
 void tst_navigation::click()
@@ -273,8 +272,9 @@ void tst_navigation::everyClickReadsTheDatabase()
 {
     auto p = start(QStringLiteral("outline-small.sql"));
     const MainWindow w = p->ui();
-    exec(p->db(), QStringLiteral("insert into lista2 (identyfikator, identyfikatorlisty1, nazwa2) values (90, 3, 'Strych');"
-                                 "update lista3 set tekst = 'nowy' where identyfikator = 2;"));
+    exec(p->db(),
+         QStringLiteral("insert into lista2 (identyfikator, identyfikatorlisty1, nazwa2) values (90, 3, 'Strych');"
+                        "update lista3 set tekst = 'nowy' where identyfikator = 2;"));
     outlinetest::click(w.List(1), 1);
     outlinetest::click(w.List(1), 0);
     QCOMPARE(items(w.List(2)), (QStringList{"Kuchnia", "Ogród", "Strych"}));

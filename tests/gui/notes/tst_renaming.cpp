@@ -29,14 +29,16 @@ void tst_renaming::rename_data()
     QTest::addColumn<QString>("changedRow"); // the one row that changes, as it becomes
     QTest::addColumn<QStringList>("list");
 
-    QTest::newRow("main subject with children")
-        << 1 << 0 << "  Mieszkanie  " << "1|3||Mieszkanie|" << QStringList{"Mieszkanie", "Praca", "Pusty"};
-    QTest::newRow("secondary subject") << 2 << 1 << " Sad" << "2|9|3|Sad|" << QStringList{"Kuchnia", "Sad"};
-    QTest::newRow("third description")
-        << 3 << 2 << "Naczynia i  sprzęt " << "3|8|5|Naczynia i  sprzęt|garnek\r\n\r\npatelnia"
-        << QStringList{"Przepisy", "Zakupy", "Naczynia i  sprzęt"};
+    QTest::newRow("main subject with children") << 1 << 0 << "  Mieszkanie  "
+                                                << "1|3||Mieszkanie|" << QStringList{"Mieszkanie", "Praca", "Pusty"};
+    QTest::newRow("secondary subject") << 2 << 1 << " Sad"
+                                       << "2|9|3|Sad|" << QStringList{"Kuchnia", "Sad"};
+    QTest::newRow("third description") << 3 << 2 << "Naczynia i  sprzęt "
+                                       << "3|8|5|Naczynia i  sprzęt|garnek\r\n\r\npatelnia"
+                                       << QStringList{"Przepisy", "Zakupy", "Naczynia i  sprzęt"};
     QTest::newRow("name of another entry")
-        << 3 << 1 << "Przepisy" << "3|4|5|Przepisy|mleko, chleb" << QStringList{"Przepisy", "Przepisy", "Sprzęt"};
+        << 3 << 1 << "Przepisy"
+        << "3|4|5|Przepisy|mleko, chleb" << QStringList{"Przepisy", "Przepisy", "Sprzęt"};
 }
 
 void tst_renaming::rename()

@@ -54,7 +54,7 @@ bool enterOwnMountNamespace()
 // A mount made for one case, taken away when the case ends.
 class Mount {
 public:
-    explicit Mount(const QString &target) : m_target(QFile::encodeName(target)) {}
+    explicit Mount(const QString &target) : m_target(QFile::encodeName(target)) { }
     ~Mount() { umount2(m_target.constData(), MNT_DETACH); }
     Mount(const Mount &) = delete;
     Mount &operator=(const Mount &) = delete;
@@ -76,8 +76,9 @@ std::unique_ptr<Mount> smallFileSystem(const QString &folder)
 std::unique_ptr<Mount> readOnlyFile(const QString &file)
 {
     const QByteArray path = QFile::encodeName(file);
-    struct statvfs st {};
-    if (statvfs(path.constData(), &st) != 0 || mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+    struct statvfs st { };
+    if (statvfs(path.constData(), &st) != 0
+        || mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
         return nullptr;
     auto bound = std::make_unique<Mount>(file);
     unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
@@ -197,7 +198,7 @@ void tst_savefailure::failedWriteSaysWhy_data()
     QTest::addColumn<int>("cause");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("polish");
-    QTest::addColumn<QString>("message"); // %1 is the database file
+    QTest::addColumn<QString>("message");  // %1 is the database file
     QTest::addColumn<bool>("retryStores"); // once the cause is gone
 
     const struct {
@@ -217,20 +218,18 @@ void tst_savefailure::failedWriteSaysWhy_data()
     };
     for (const auto &c : causes) {
         const QString pl = QString::fromUtf8(c.pl), en = QString::fromUtf8(c.en);
-        QTest::addRow("%s, save", c.name) << int(c.cause) << 0 << true
-                                          << "Tekst nie został zapisany: " + pl
-                                                 + ". Tekst pozostaje w polu i można go zapisać ponownie."
-                                          << c.retry;
-        QTest::addRow("%s, remove", c.name) << int(c.cause) << 1 << true
-                                            << "Tekst nie został usunięty: " + pl
-                                                   + ". Tekst w polu pozostaje bez zmian."
-                                            << c.retry;
+        QTest::addRow("%s, save", c.name)
+            << int(c.cause) << 0 << true
+            << "Tekst nie został zapisany: " + pl + ". Tekst pozostaje w polu i można go zapisać ponownie." << c.retry;
+        QTest::addRow("%s, remove", c.name)
+            << int(c.cause) << 1 << true << "Tekst nie został usunięty: " + pl + ". Tekst w polu pozostaje bez zmian."
+            << c.retry;
         QTest::addRow("%s, save, English", c.name)
             << int(c.cause) << 0 << false
             << "The text was not saved: " + en + ". The text stays in the box and can be saved again." << c.retry;
         QTest::addRow("%s, remove, English", c.name)
-            << int(c.cause) << 1 << false << "The text was not removed: " + en + ". The text in the box stays as it was."
-            << c.retry;
+            << int(c.cause) << 1 << false
+            << "The text was not removed: " + en + ". The text in the box stays as it was." << c.retry;
     }
 }
 
@@ -288,8 +287,8 @@ void tst_savefailure::failedWriteSaysWhy()
             QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
             pageLimit = sqlite3_column_int64(stmt, 0);
             sqlite3_finalize(stmt);
-            QCOMPARE(sqlite3_exec(p.connection, QByteArray("pragma max_page_count = " + QByteArray::number(pageLimit))
-                                                    .constData(),
+            QCOMPARE(sqlite3_exec(p.connection,
+                                  QByteArray("pragma max_page_count = " + QByteArray::number(pageLimit)).constData(),
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
             // A longer text, pasted, needs a page more than the file may have.
@@ -297,11 +296,8 @@ void tst_savefailure::failedWriteSaysWhy()
             QTest::keyClick(w.teksty(), Qt::Key_V, Qt::ControlModifier);
         }
         break;
-    case ReadOnly:
-        break;
-    case FolderDeleted:
-        QVERIFY(QDir(p.folder.path()).removeRecursively());
-        break;
+    case ReadOnly: break;
+    case FolderDeleted: QVERIFY(QDir(p.folder.path()).removeRecursively()); break;
     }
     const QString shown = w.teksty()->text();
     const QString expected = message.contains(QLatin1String("%1")) ? message.arg(p.db()) : message;

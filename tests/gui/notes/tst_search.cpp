@@ -298,7 +298,8 @@ private slots:
         press(Texts);
         QCOMPARE(shownKey(), 210);
         const int at = int(QStringLiteral("hasło: ").size());
-        QCOMPARE(greenPositions(ui().teksty()), (QList<int>{at, at + 1, at + 2, at + 3, at + 4, at + 5, at + 6, at + 7}));
+        QCOMPARE(greenPositions(ui().teksty()),
+                 (QList<int>{at, at + 1, at + 2, at + 3, at + 4, at + 5, at + 6, at + 7}));
     }
 
     // Each text-search step first gives the whole note its colour again: a
@@ -402,7 +403,8 @@ private slots:
         QCOMPARE(trace.likeQueries(), 1);
         for (const QString &statement : trace.statements)
             if (statement.contains(QLatin1String(" like "), Qt::CaseInsensitive))
-                QVERIFY2(statement.endsWith(QLatin1String(" from lista3 Where lista3.nazwa3 like ?")), qPrintable(statement));
+                QVERIFY2(statement.endsWith(QLatin1String(" from lista3 Where lista3.nazwa3 like ?")),
+                         qPrintable(statement));
         // It found that one name alone: the next press comes back to it.
         if (id) {
             enter(Names);

@@ -42,26 +42,34 @@ void tst_searchstep::neverShowsANonMatch_data()
     // come in the order of their subjects' keys.
     const QString orphan = QStringLiteral("insert into lista3 values (%1, %2, 'bez tematu ra', 'bez tematu ra');");
     // "trawa" follows "rabarbar"; "raport" is the last match.
-    QTest::newRow("next match deleted by hand") << int(Names) << "" << 1 << "1:0,2:1,3:0;3" << "" << "1:1"
-                                                << QList<int>{201, 101};
-    QTest::newRow("last match deleted by hand") << int(Names) << "" << 2 << "1:1,2:0,3:1;3" << "" << "1:0"
-                                                << QList<int>{101, 110, 101};
-    QTest::newRow("next match deleted by another program")
-        << int(Names) << "" << 1 << "" << "delete from lista3 where identyfikator = 110" << "1:1"
-        << QList<int>{201, 101};
-    QTest::newRow("next match's subject deleted") << int(Names) << "" << 1 << "1:0,2:1;2" << "" << "1:1"
-                                                  << QList<int>{201, 101};
+    QTest::newRow("next match deleted by hand") << int(Names) << "" << 1 << "1:0,2:1,3:0;3"
+                                                << ""
+                                                << "1:1" << QList<int>{201, 101};
+    QTest::newRow("last match deleted by hand") << int(Names) << "" << 2 << "1:1,2:0,3:1;3"
+                                                << ""
+                                                << "1:0" << QList<int>{101, 110, 101};
+    QTest::newRow("next match deleted by another program") << int(Names) << "" << 1 << ""
+                                                           << "delete from lista3 where identyfikator = 110"
+                                                           << "1:1" << QList<int>{201, 101};
+    QTest::newRow("next match's subject deleted") << int(Names) << "" << 1 << "1:0,2:1;2"
+                                                  << ""
+                                                  << "1:1" << QList<int>{201, 101};
     QTest::newRow("every later match deleted by another program")
-        << int(Names) << "" << 1 << "" << "delete from lista3 where identyfikator in (110, 201)" << "1:1"
-        << QList<int>{101, 101};
-    QTest::newRow("a match without its subject") << int(Names) << orphan.arg(105).arg(15) << 1 << "" << "" << ""
-                                                 << QList<int>{110, 201, 101};
-    QTest::newRow("first match without its subject") << int(Names) << orphan.arg(99).arg(1) << 0 << "" << "" << ""
-                                                     << QList<int>{101, 110};
-    QTest::newRow("texts, next match deleted by hand") << int(Texts) << "" << 1 << "1:0,2:1,3:0;3" << "" << "1:1"
-                                                       << QList<int>{201, 101};
-    QTest::newRow("texts, a match without its subject") << int(Texts) << orphan.arg(105).arg(15) << 1 << "" << "" << ""
-                                                        << QList<int>{110, 201, 101};
+        << int(Names) << "" << 1 << ""
+        << "delete from lista3 where identyfikator in (110, 201)"
+        << "1:1" << QList<int>{101, 101};
+    QTest::newRow("a match without its subject") << int(Names) << orphan.arg(105).arg(15) << 1 << ""
+                                                 << ""
+                                                 << "" << QList<int>{110, 201, 101};
+    QTest::newRow("first match without its subject") << int(Names) << orphan.arg(99).arg(1) << 0 << ""
+                                                     << ""
+                                                     << "" << QList<int>{101, 110};
+    QTest::newRow("texts, next match deleted by hand") << int(Texts) << "" << 1 << "1:0,2:1,3:0;3"
+                                                       << ""
+                                                       << "1:1" << QList<int>{201, 101};
+    QTest::newRow("texts, a match without its subject") << int(Texts) << orphan.arg(105).arg(15) << 1 << ""
+                                                        << ""
+                                                        << "" << QList<int>{110, 201, 101};
 }
 
 void tst_searchstep::neverShowsANonMatch()

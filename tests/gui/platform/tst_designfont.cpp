@@ -75,14 +75,22 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("smaller");
-        QTest::newRow("button that fits") << "button" << "usuń" << 750 << 255 << false;
-        QTest::newRow("button too narrow") << "button" << "przypomnienia" << 1000 << 255 << true;
-        QTest::newRow("button too low") << "button" << "OK" << 750 << 200 << true;
-        QTest::newRow("check box that fits") << "check box" << "AutoStart" << 1020 << 255 << false;
-        QTest::newRow("check box too narrow") << "check box" << "AutoStart" << 900 << 255 << true;
-        QTest::newRow("label that fits") << "label" << "Second rate subjects" << 1995 << 255 << false;
-        QTest::newRow("label too narrow") << "label" << "Second rate subjects" << 1200 << 255 << true;
-        QTest::newRow("label too low") << "label" << "opis" << 1995 << 180 << true;
+        QTest::newRow("button that fits") << "button"
+                                          << "usuń" << 750 << 255 << false;
+        QTest::newRow("button too narrow") << "button"
+                                           << "przypomnienia" << 1000 << 255 << true;
+        QTest::newRow("button too low") << "button"
+                                        << "OK" << 750 << 200 << true;
+        QTest::newRow("check box that fits") << "check box"
+                                             << "AutoStart" << 1020 << 255 << false;
+        QTest::newRow("check box too narrow") << "check box"
+                                              << "AutoStart" << 900 << 255 << true;
+        QTest::newRow("label that fits") << "label"
+                                         << "Second rate subjects" << 1995 << 255 << false;
+        QTest::newRow("label too narrow") << "label"
+                                          << "Second rate subjects" << 1200 << 255 << true;
+        QTest::newRow("label too low") << "label"
+                                       << "opis" << 1995 << 180 << true;
     }
     void captionFitsOrStepsDown()
     {

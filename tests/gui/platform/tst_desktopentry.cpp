@@ -75,15 +75,24 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "/opt/wexli/wexli" << "/opt/wexli/wexli";
-        QTest::newRow("blank") << "/home/a b/wexli" << "\"/home/a b/wexli\"";
-        QTest::newRow("escaped inside quotes") << "/x/\"q\" `t` $v \\b" << "\"/x/\\\"q\\\" \\`t\\` \\$v \\\\b\"";
-        QTest::newRow("reserved without blank") << "/x/a;b&c|d" << "\"/x/a;b&c|d\"";
-        QTest::newRow("single quote") << "/x/it's" << "\"/x/it's\"";
-        QTest::newRow("percent is doubled") << "/x/100%" << "/x/100%%";
-        QTest::newRow("percent inside quotes") << "/x/%f dir" << "\"/x/%%f dir\"";
-        QTest::newRow("letters beyond ASCII") << "/x/zażółć" << "/x/zażółć";
-        QTest::newRow("empty") << "" << "\"\"";
+        QTest::newRow("plain") << "/opt/wexli/wexli"
+                               << "/opt/wexli/wexli";
+        QTest::newRow("blank") << "/home/a b/wexli"
+                               << "\"/home/a b/wexli\"";
+        QTest::newRow("escaped inside quotes") << "/x/\"q\" `t` $v \\b"
+                                               << "\"/x/\\\"q\\\" \\`t\\` \\$v \\\\b\"";
+        QTest::newRow("reserved without blank") << "/x/a;b&c|d"
+                                                << "\"/x/a;b&c|d\"";
+        QTest::newRow("single quote") << "/x/it's"
+                                      << "\"/x/it's\"";
+        QTest::newRow("percent is doubled") << "/x/100%"
+                                            << "/x/100%%";
+        QTest::newRow("percent inside quotes") << "/x/%f dir"
+                                               << "\"/x/%%f dir\"";
+        QTest::newRow("letters beyond ASCII") << "/x/zażółć"
+                                              << "/x/zażółć";
+        QTest::newRow("empty") << ""
+                               << "\"\"";
     }
     void execArgument()
     {
@@ -101,15 +110,24 @@ private slots:
         // GLib looks for the program before it undoes the doubled %, so a
         // path with % is checked against the validator only.
         QTest::addColumn<bool>("launch");
-        QTest::newRow("plain") << "bin" << "wexli" << true;
-        QTest::newRow("blanks") << "My Programs" << "wexli notes" << true;
-        QTest::newRow("quotes") << "say \"hi\" it's" << "w" << true;
-        QTest::newRow("shell characters") << "$HOME `id` ;&|<>*?#~()" << "w" << true;
-        QTest::newRow("backslashes") << "back\\slash\\\\" << "w\\x" << true;
-        QTest::newRow("percent") << "100% %f %u" << "w%" << false;
-        QTest::newRow("Polish") << "zażółć gęślą jaźń" << "notatki" << true;
-        QTest::newRow("line break and tab") << "two\nlines\tand tab" << "w" << true;
-        QTest::newRow("leading blank") << " lead" << " w" << true;
+        QTest::newRow("plain") << "bin"
+                               << "wexli" << true;
+        QTest::newRow("blanks") << "My Programs"
+                                << "wexli notes" << true;
+        QTest::newRow("quotes") << "say \"hi\" it's"
+                                << "w" << true;
+        QTest::newRow("shell characters") << "$HOME `id` ;&|<>*?#~()"
+                                          << "w" << true;
+        QTest::newRow("backslashes") << "back\\slash\\\\"
+                                     << "w\\x" << true;
+        QTest::newRow("percent") << "100% %f %u"
+                                 << "w%" << false;
+        QTest::newRow("Polish") << "zażółć gęślą jaźń"
+                                << "notatki" << true;
+        QTest::newRow("line break and tab") << "two\nlines\tand tab"
+                                            << "w" << true;
+        QTest::newRow("leading blank") << " lead"
+                                       << " w" << true;
     }
     void entryLaunchesTheProgram()
     {
@@ -121,9 +139,10 @@ private slots:
         QVERIFY(QDir().mkpath(programFolder));
         const QString program = programFolder + u'/' + file;
         const QString out = dir.filePath(QStringLiteral("launched"));
-        writeFile(program, "#!/bin/sh\n"
-                           "{ printf '%s\\n' \"$0\"; pwd; } > \"$WEXLI_LAUNCH_OUT.part\"\n"
-                           "mv \"$WEXLI_LAUNCH_OUT.part\" \"$WEXLI_LAUNCH_OUT\"\n");
+        writeFile(program,
+                  "#!/bin/sh\n"
+                  "{ printf '%s\\n' \"$0\"; pwd; } > \"$WEXLI_LAUNCH_OUT.part\"\n"
+                  "mv \"$WEXLI_LAUNCH_OUT.part\" \"$WEXLI_LAUNCH_OUT\"\n");
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         const QString entry = dir.filePath(QStringLiteral("wexli.desktop"));
@@ -146,13 +165,14 @@ private slots:
         const QByteArray text = DesktopShell::entryText(
             {QStringLiteral("notatki"), QStringLiteral("/opt/a b/notatki"), QStringLiteral("/opt/a b"),
              QStringLiteral("/home/u/.local/share/icons/hicolor/48x48/apps/notatki.png")});
-        QCOMPARE(text, QByteArray("[Desktop Entry]\n"
-                                  "Type=Application\n"
-                                  "Name=notatki\n"
-                                  "Exec=\"/opt/a b/notatki\"\n"
-                                  "Path=/opt/a b\n"
-                                  "Icon=/home/u/.local/share/icons/hicolor/48x48/apps/notatki.png\n"
-                                  "Terminal=false\n"));
+        QCOMPARE(text,
+                 QByteArray("[Desktop Entry]\n"
+                            "Type=Application\n"
+                            "Name=notatki\n"
+                            "Exec=\"/opt/a b/notatki\"\n"
+                            "Path=/opt/a b\n"
+                            "Icon=/home/u/.local/share/icons/hicolor/48x48/apps/notatki.png\n"
+                            "Terminal=false\n"));
     }
 
     void unwritableEntriesLeaveNothing_data()
@@ -196,16 +216,18 @@ private slots:
         QTest::addColumn<QByteArray>("dataHome");
         QTest::addColumn<QString>("autostart");
         QTest::addColumn<QString>("data");
-        QTest::newRow("defaults under home") << QByteArray("/h/u") << QByteArray() << QByteArray()
-                                             << "/h/u/.config/autostart" << "/h/u/.local/share";
+        QTest::newRow("defaults under home")
+            << QByteArray("/h/u") << QByteArray() << QByteArray() << "/h/u/.config/autostart"
+            << "/h/u/.local/share";
         QTest::newRow("XDG folders") << QByteArray("/h/u") << QByteArray("/cfg/") << QByteArray("/data")
-                                     << "/cfg/autostart" << "/data";
-        QTest::newRow("relative XDG folders are ignored") << QByteArray("/h/u") << QByteArray("cfg")
-                                                          << QByteArray("./d") << "/h/u/.config/autostart"
-                                                          << "/h/u/.local/share";
+                                     << "/cfg/autostart"
+                                     << "/data";
+        QTest::newRow("relative XDG folders are ignored")
+            << QByteArray("/h/u") << QByteArray("cfg") << QByteArray("./d") << "/h/u/.config/autostart"
+            << "/h/u/.local/share";
         QTest::newRow("no home at all") << QByteArray() << QByteArray() << QByteArray() << QString() << QString();
-        QTest::newRow("XDG without home") << QByteArray() << QByteArray("/cfg") << QByteArray() << "/cfg/autostart"
-                                          << QString();
+        QTest::newRow("XDG without home")
+            << QByteArray() << QByteArray("/cfg") << QByteArray() << "/cfg/autostart" << QString();
     }
     void folders()
     {
@@ -247,15 +269,17 @@ private slots:
         QTest::addColumn<bool>("asQt");
         QTest::newRow("no file") << QByteArray() << "Desktop" << false << true;
         QTest::newRow("empty file") << QByteArray("") << "Desktop" << false << true;
-        QTest::newRow("other folders only") << QByteArray("XDG_MUSIC_DIR=\"$HOME/Muzyka\"\n") << "Desktop" << false
-                                            << true;
+        QTest::newRow("other folders only")
+            << QByteArray("XDG_MUSIC_DIR=\"$HOME/Muzyka\"\n") << "Desktop" << false << true;
         QTest::newRow("under home") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n") << "Pulpit" << true << true;
-        QTest::newRow("trailing slash") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Pulpit/\"\n") << "Pulpit" << true << true;
+        QTest::newRow("trailing slash") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Pulpit/\"\n") << "Pulpit" << true
+                                        << true;
         QTest::newRow("unquoted") << QByteArray("XDG_DESKTOP_DIR=$HOME/Pulpit\n") << "Pulpit" << true << true;
         QTest::newRow("the home itself") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/\"\n") << "" << true << true;
         QTest::newRow("absolute") << QByteArray("XDG_DESKTOP_DIR=\"%1/elsewhere\"\n") << "elsewhere" << true << true;
         QTest::newRow("the last line counts")
-            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Stary\"\nXDG_DESKTOP_DIR=\"$HOME/Nowy\"\n") << "Nowy" << true << true;
+            << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Stary\"\nXDG_DESKTOP_DIR=\"$HOME/Nowy\"\n") << "Nowy" << true
+            << true;
         QTest::newRow("Polish letters") << QByteArray("XDG_DESKTOP_DIR=\"$HOME/Mój pulpit\"\n") << "Mój pulpit" << true
                                         << true;
         QTest::newRow("commented out") << QByteArray("# XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n") << "Desktop" << false

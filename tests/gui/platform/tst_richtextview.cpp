@@ -91,19 +91,32 @@ void tst_richtextview::find_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("found");
 
-    QTest::newRow("capitals, from 0") << "xKOTy" << "kot" << 0 << 1;
-    QTest::newRow("capitals, from 2") << "xKOTy" << "kot" << 2 << -1;
-    QTest::newRow("Polish capitals, from 0") << "xBÓRy" << "bór" << 0 << 1;
-    QTest::newRow("Polish capitals, from 2") << "xBÓRy" << "bór" << 2 << -1;
-    QTest::newRow("Polish small letters for capitals") << "ŁÓDŹ" << "łódź" << 0 << 0;
-    QTest::newRow("capitals for small letters") << "gęś" << "GĘŚ" << 0 << 0;
-    QTest::newRow("inside a word") << "pszczoła" << "CZO" << 0 << 3;
-    QTest::newRow("after a line break") << "ab\r\ncd" << "cd" << 0 << 3;
-    QTest::newRow("across a line break") << "ab\r\ncd" << "b\r\nc" << 0 << 1;
-    QTest::newRow("the second one") << "ala ma ALA" << "ala" << 1 << 7;
-    QTest::newRow("not there") << "ala" << "ola" << 0 << -1;
-    QTest::newRow("start past the end") << "ala" << "a" << 10 << -1;
-    QTest::newRow("nothing to find") << "ala" << "" << 0 << -1;
+    QTest::newRow("capitals, from 0") << "xKOTy"
+                                      << "kot" << 0 << 1;
+    QTest::newRow("capitals, from 2") << "xKOTy"
+                                      << "kot" << 2 << -1;
+    QTest::newRow("Polish capitals, from 0") << "xBÓRy"
+                                             << "bór" << 0 << 1;
+    QTest::newRow("Polish capitals, from 2") << "xBÓRy"
+                                             << "bór" << 2 << -1;
+    QTest::newRow("Polish small letters for capitals") << "ŁÓDŹ"
+                                                       << "łódź" << 0 << 0;
+    QTest::newRow("capitals for small letters") << "gęś"
+                                                << "GĘŚ" << 0 << 0;
+    QTest::newRow("inside a word") << "pszczoła"
+                                   << "CZO" << 0 << 3;
+    QTest::newRow("after a line break") << "ab\r\ncd"
+                                        << "cd" << 0 << 3;
+    QTest::newRow("across a line break") << "ab\r\ncd"
+                                         << "b\r\nc" << 0 << 1;
+    QTest::newRow("the second one") << "ala ma ALA"
+                                    << "ala" << 1 << 7;
+    QTest::newRow("not there") << "ala"
+                               << "ola" << 0 << -1;
+    QTest::newRow("start past the end") << "ala"
+                                        << "a" << 10 << -1;
+    QTest::newRow("nothing to find") << "ala"
+                                     << "" << 0 << -1;
 }
 
 void tst_richtextview::find()

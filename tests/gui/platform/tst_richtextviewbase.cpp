@@ -6,8 +6,11 @@ using platform::RichTextView;
 
 namespace {
 
-template<typename T>
-constexpr bool hasSetText = requires(T &t) { t.setText(QString()); };
+template <typename T>
+constexpr bool hasSetText = requires(T &t)
+{
+    t.setText(QString());
+};
 
 // The editor the view is built on has no setText that the view's could hide.
 static_assert(!hasSetText<QPlainTextEdit>);

@@ -54,8 +54,8 @@ private slots:
         QTest::addColumn<QString>("received");
         const QString d = QStringLiteral("file://") + dir;
         QTest::newRow("document") << d + "/notatka.txt" << true << d + "/notatka.txt";
-        QTest::newRow("climb through encoded dots") << d + "/a/b/%2e%2e/%2e%2e/notatka.txt#dalej" << true
-                                                    << d + "/notatka.txt#dalej";
+        QTest::newRow("climb through encoded dots")
+            << d + "/a/b/%2e%2e/%2e%2e/notatka.txt#dalej" << true << d + "/notatka.txt#dalej";
         QTest::newRow("program") << d + "/run" << false << "";
         QTest::newRow("program behind encoded dots") << d + "/a/%2e%2e/run" << false << "";
         QTest::newRow("relative") << "file:run" << false << "";
