@@ -218,6 +218,37 @@ inline void clearCurrent(QListWidget *list)
     list->setCurrentIndex(QModelIndex());
 }
 
+// What another program holds on the file: a write lock, an exclusive lock,
+// or an open read.
+enum Hold { Writing, WritingExclusively, Reading };
+
+// Another program's transaction on the file, held until released.
+class OtherProgram {
+public:
+    OtherProgram(const QString &db, Hold hold)
+    {
+        sqlite3_open_v2(db.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        const char *sql = hold == Writing ? "begin immediate"
+            : hold == WritingExclusively  ? "begin exclusive"
+                                          : "begin; select count(*) from lista3;";
+        m_holding = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OtherProgram() { release(); }
+    bool holding() const { return m_holding; }
+    void release()
+    {
+        if (m_db) {
+            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
+            sqlite3_close(m_db);
+        }
+        m_db = nullptr;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_holding = false;
+};
+
 inline void exec(const QString &dbPath, const QString &sql)
 {
     sqlite3 *db = nullptr;

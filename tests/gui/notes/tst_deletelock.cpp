@@ -16,35 +16,6 @@ const QString twentyDescriptions = QStringLiteral(
     "with recursive n(i) as (select 1 union all select i + 1 from n where i < 17) "
     "insert into lista3 (identyfikatorlisty2, nazwa3, tekst) select 9, 'opis ' || i, 'tekst ' || i from n;");
 
-enum Hold { Writing, WritingExclusively, Reading };
-
-// Another program's transaction on the file, held until released.
-class OtherProgram {
-public:
-    OtherProgram(const QString &db, Hold hold)
-    {
-        sqlite3_open_v2(db.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const char *sql = hold == Writing ? "begin immediate"
-            : hold == WritingExclusively  ? "begin exclusive"
-                                          : "begin; select count(*) from lista3;";
-        m_holding = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OtherProgram() { release(); }
-    bool holding() const { return m_holding; }
-    void release()
-    {
-        if (m_db) {
-            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
-            sqlite3_close(m_db);
-        }
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_holding = false;
-};
-
 // Counts the waits for a lock on the program's connection: each starts with
 // a call for its first retry. Gives up at once, so that the test does not
 // wait; how long one wait lasts is the connection's busy timeout.

@@ -121,30 +121,6 @@ void typeNote(platform::RichTextView *view, const QString &text)
     }
 }
 
-// Another program's write transaction on the file, held until released.
-class OtherWriter {
-public:
-    explicit OtherWriter(const QString &db)
-    {
-        sqlite3_open_v2(db.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        m_holding = sqlite3_exec(m_db, "begin immediate", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OtherWriter() { release(); }
-    bool holding() const { return m_holding; }
-    void release()
-    {
-        if (m_db) {
-            sqlite3_exec(m_db, "rollback", nullptr, nullptr, nullptr);
-            sqlite3_close(m_db);
-        }
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_holding = false;
-};
-
 enum Cause { Locked, DiskFull, ReadOnly, FolderDeleted };
 
 } // namespace
@@ -271,11 +247,11 @@ void tst_savefailure::failedWriteSaysWhy()
     typeNote(w.teksty(), typed);
     p.boxes.texts.clear();
 
-    std::unique_ptr<OtherWriter> other;
+    std::unique_ptr<OtherProgram> other;
     qint64 pageLimit = 0;
     switch (Cause(cause)) {
     case Locked:
-        other = std::make_unique<OtherWriter>(p.db());
+        other = std::make_unique<OtherProgram>(p.db(), Writing);
         QVERIFY(other->holding());
         break;
     case DiskFull:
@@ -353,7 +329,7 @@ void tst_savefailure::noSelectionStaysSilent()
     clearCurrent(w.List(3));
     typeNote(w.teksty(), typed);
     const QStringList before = outline(p.db());
-    OtherWriter other(p.db());
+    OtherProgram other(p.db(), Writing);
     QVERIFY(other.holding());
     p.boxes.texts.clear();
     click(w.zapisztekst(button));
