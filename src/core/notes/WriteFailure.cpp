@@ -101,4 +101,11 @@ QString nothingDeletedMessage(const QString &reason)
     return common::caption("Nic nie zostało usunięte: %1.", "Nothing was deleted: %1.").arg(reason);
 }
 
+QString entryNotAddedMessage(const QString &name, const QString &reason)
+{
+    return common::caption("Dodawanie „%1” nie powiodło się: %2. Nazwa pozostaje w polu.",
+                           "Adding \"%1\" failed: %2. The name stays in the box.")
+        .arg(name, reason);
+}
+
 } // namespace notes

@@ -35,5 +35,6 @@ QString descriptionNotFoundReason();
 QString textNotSavedMessage(const QString &reason);
 QString textNotRemovedMessage(const QString &reason);
 QString nothingDeletedMessage(const QString &reason);
+QString entryNotAddedMessage(const QString &name, const QString &reason);
 
 } // namespace notes

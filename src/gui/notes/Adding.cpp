@@ -3,6 +3,7 @@
 #include "core/common/DateText.h"
 #include "core/notes/Outline.h"
 #include "core/notes/Queries.h"
+#include "core/notes/WriteFailure.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/RichTextView.h"
 
@@ -31,11 +32,14 @@ void wexli::dodaj_Click(int index)
         else
             addDescription(name);
     } catch (const platform::DbError &e) {
-        // The main level tells what went wrong; the lower levels end quietly.
-        if (index == 1)
+        // The main level tells the engine's text; the lower levels say what
+        // was not stored and why. The typed name stays in its box either way.
+        if (index == 1) {
             platform::MessageBox::show(this, e.message());
-        else
-            emptyNameEnding(index);
+        } else {
+            platform::MessageBox::show(this, entryNotAddedMessage(name, failureReason(*database(), e)));
+            Text[index]->setFocus();
+        }
         return;
     }
     List[index]->setFocus();

@@ -204,10 +204,13 @@ void tst_adding::refusedRow_data()
     QTest::addColumn<QStringList>("keptRows");
     QTest::addColumn<QString>("focus");
 
-    // Nothing is undone: what was written before the refusal stays.
+    // Nothing is undone: what was written before the refusal stays. Every
+    // level says that the add failed; the lower ones keep the name typed.
+    const QString failed = QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.");
     QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
-    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{} << QStringList{"2|23|3|Nowy|"} << "Text(2)";
-    QTest::newRow("description") << 3 << "lista3" << QStringList{} << QStringList{} << "Text(3)";
+    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{"2|23|3|Nowy|"}
+                                       << "Text(2)";
+    QTest::newRow("description") << 3 << "lista3" << QStringList{failed} << QStringList{} << "Text(3)";
 }
 
 void tst_adding::refusedRow()
@@ -232,6 +235,7 @@ void tst_adding::refusedRow()
     if (level > 1)
         QCOMPARE(w.teksty()->text(), QString());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(w.Text(level)->text(), QStringLiteral("Nowy"));
 }
 
 QTEST_MAIN(tst_adding)
