@@ -1,8 +1,11 @@
 #include "gui/app/DailyBackup.h"
 
 #include "core/platform/Backup.h"
+#include "core/common/Captions.h"
 #include "core/platform/Clock.h"
+#include "gui/platform/MessageBox.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QThread>
 #include <QWidget>
@@ -76,8 +79,18 @@ void DailyBackup::workerDone()
     m_worker->deleteLater();
     m_worker = nullptr;
     const bool made = m_workerOk;
-    if (!made && m_job)
-        qWarning("no backup of the data files today: %s", qPrintable(m_job->error()));
+    // A backup stopped by the program's end is no failure; any other is told,
+    // so that nobody trusts a copy that is not there.
+    if (!made && m_job && !m_stop && !m_failureTold) {
+        m_failureTold = true;
+        platform::MessageBox::show(
+            m_window,
+            common::caption("Dzisiejsza kopia zapasowa danych w %1 nie powstała: %2. Dane nie zostały "
+                            "zmienione; program spróbuje ponownie za godzinę.",
+                            "Today's backup of the data into %1 was not made: %2. The data is unchanged; "
+                            "the program tries again in an hour.")
+                .arg(QDir(m_dataFolder).filePath(QStringLiteral("backups")), m_job->error()));
+    }
     m_job.reset();
     ++m_looks;
     if (made)

@@ -54,6 +54,8 @@ private:
     std::atomic<bool> m_workerOk{false};
     int m_looks = 0;
     int m_made = 0;
+    // A failed backup is told once a run; the hourly looks try again quietly.
+    bool m_failureTold = false;
 };
 
 } // namespace app

@@ -181,6 +181,26 @@ private slots:
                                              .arg(QDir::toNativeSeparators(platform::backup::folder(data.path())))),
             qPrintable(boxes.texts.first()));
     }
+
+    void failedBackupIsTold()
+    {
+        DataFolder data;
+        // Something else stands where the backups folder would be.
+        writeFile(platform::backup::folder(data.path()), "not a folder");
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        auto *backup = w->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+        QVERIFY(backup);
+        QVERIFY(QTest::qWaitFor([&] { return backup->looks() > 0; }, 20000));
+        QCOMPARE(backup->made(), 0);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("Dzisiejsza kopia zapasowa danych w %1 nie powstała: ")
+                                                    .arg(platform::backup::folder(data.path()))),
+                 qPrintable(boxes.texts.first()));
+        QCOMPARE(readFile(platform::backup::folder(data.path())), QByteArray("not a folder"));
+        w->close();
+    }
 };
 
 QTEST_MAIN(TestBackup)
