@@ -1,5 +1,6 @@
 #include "core/common/SettingsFile.h"
 
+#include "core/common/Captions.h"
 #include "core/platform/CodePage.h"
 #include "core/platform/DataDir.h"
 
@@ -117,6 +118,15 @@ bool SettingsFile::writeCalendarPlace(const QString &path, qint32 left, qint32 t
 QString SettingsFile::fitDate(const QString &text)
 {
     return text.left(dateLength).leftJustified(dateLength, QLatin1Char(' '));
+}
+
+QString SettingsFile::notWrittenMessage(const QString &path)
+{
+    return caption("Nie można zapisać ustawień w pliku %1: miejsca okien, przypięcie okienka i język nie zostaną "
+                   "zapamiętane.",
+                   "The settings could not be written to %1: the window places, the pop-up's pin and the "
+                   "language are not kept.")
+        .arg(path);
 }
 
 } // namespace common

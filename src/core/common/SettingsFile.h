@@ -100,6 +100,9 @@ public:
     // Cuts or pads a date text with blanks to the stored 10 characters.
     static QString fitDate(const QString &text);
 
+    // What the user is told when a write into the file at path failed.
+    static QString notWrittenMessage(const QString &path);
+
 private:
     QFile m_file;
 };

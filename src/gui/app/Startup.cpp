@@ -167,6 +167,7 @@ bool wexli::Form_Load()
 
     // The settings file.
     bool existed = false;
+    bool settingsWritten = true;
     if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
         platform::MessageBox::show(
             nullptr,
@@ -187,15 +188,19 @@ bool wexli::Form_Load()
         }
     } else {
         jezyk->setChecked(true);
-        m_settingsFile.writeAll(s);
+        settingsWritten = m_settingsFile.writeAll(s);
     }
 
     // The date of this start.
     const QString today = common::SettingsFile::fitDate(common::shortDate(platform::Clock::today()));
     if (s.lastRunDate != today) {
         s.lastRunDate = today;
-        m_settingsFile.write(common::SettingsField::LastRunDate, s);
+        settingsWritten = m_settingsFile.write(common::SettingsField::LastRunDate, s) && settingsWritten;
     }
+    // The program goes on with the settings in memory; the user knows they
+    // will not be kept.
+    if (!settingsWritten)
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
 
     // A place off every screen is brought back onto the nearest one.
     move(platform::onNearestScreen(QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)), frameGeometry().size()));
@@ -248,9 +253,12 @@ void wexli::exitProgram()
         s.popupTop = fromPixelsY(m_popup->pos().y());
     }
     using common::SettingsField;
+    bool written = true;
     for (SettingsField f : {SettingsField::MainLeft, SettingsField::MainTop, SettingsField::PopupOnTop,
                             SettingsField::PopupLeft, SettingsField::PopupTop, SettingsField::Language})
-        m_settingsFile.write(f, s);
+        written = m_settingsFile.write(f, s) && written;
+    if (!written)
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
     removeTrayIcon();
     m_ending = true;
     if (m_form1)

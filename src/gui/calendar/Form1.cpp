@@ -8,6 +8,7 @@
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
+#include "gui/platform/MessageBox.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
@@ -267,8 +268,9 @@ void Form1::Form_Unload(bool &cancel)
         Module1::settings.calendarLeft = fromPixelsX(pos().x());
         Module1::settings.calendarTop = fromPixelsY(pos().y());
     }
-    common::SettingsFile::writeCalendarPlace(Module1::settingsFilePath, Module1::settings.calendarLeft,
-                                             Module1::settings.calendarTop);
+    if (!common::SettingsFile::writeCalendarPlace(Module1::settingsFilePath, Module1::settings.calendarLeft,
+                                                  Module1::settings.calendarTop))
+        platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
     hide();
     cancel = true;
 }
