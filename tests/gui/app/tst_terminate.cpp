@@ -11,10 +11,22 @@
 class TestTerminate final : public QObject {
     Q_OBJECT
 private slots:
-    // The end of a desktop session sends SIGTERM: the program saves its
-    // settings and ends as through its Exit command.
-    void terminationRunsTheExitSequence()
+    // The end of a desktop session sends SIGTERM, a hang-up (the terminal
+    // that started the program goes away) SIGHUP: either saves the settings
+    // and ends as through the Exit command. Started under nohup, the program
+    // keeps running through a hang-up.
+    void signalRunsTheExitSequence_data()
     {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("end of session") << int(SIGTERM) << false;
+        QTest::newRow("hang-up") << int(SIGHUP) << false;
+        QTest::newRow("hang-up ignored, as under nohup") << int(SIGHUP) << true;
+    }
+    void signalRunsTheExitSequence()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(bool, ignored);
         QTemporaryDir data;
         const QString dat = data.filePath(QStringLiteral("wexli.dat"));
         Module1::Settings s;
@@ -32,6 +44,7 @@ private slots:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), data.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(env);
+        program.setChildProcessModifier([ignored] { ::signal(SIGHUP, ignored ? SIG_IGN : SIG_DFL); });
         program.start(qEnvironmentVariable("WEXLI_BINARY"), {});
         QVERIFY(program.waitForStarted());
         // Start-up is over once the reminders file exists.
@@ -39,7 +52,12 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(qFromLittleEndian<qint32>(testsupport::readFile(dat).constData() + 9), 7);
 
-        ::kill(qint64(program.processId()), SIGTERM);
+        ::kill(qint64(program.processId()), signalNumber);
+        if (ignored) {
+            QVERIFY(!program.waitForFinished(1000));
+            QCOMPARE(qFromLittleEndian<qint32>(testsupport::readFile(dat).constData() + 9), 7);
+            ::kill(qint64(program.processId()), SIGTERM);
+        }
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
