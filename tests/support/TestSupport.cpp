@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace testsupport {
@@ -28,6 +29,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QString dataPath(const QString &name)
 {
     return QDir(QStringLiteral(WEXLI_TEST_DATA)).filePath(name);
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
 }
 
 DataFolder::DataFolder()

@@ -12,6 +12,8 @@ namespace testsupport {
 QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 QString dataPath(const QString &name);
+// Every file under folder, hidden ones too, relative to it and sorted.
+QStringList filesUnder(const QString &folder);
 
 // A fresh data folder, set as WEXLI_DATA_DIR for the lifetime of the object,
 // with a home folder of its own (HOME, XDG_CONFIG_HOME) so that autostart

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFrame>
 #include <QProcess>
@@ -53,15 +52,7 @@ public:
     }
     QString desktop() const { return data.home() + QStringLiteral("/Desktop"); }
     // Every file under the home folder, relative to it.
-    QStringList files() const
-    {
-        QStringList out;
-        QDirIterator it(data.home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(data.home()).relativeFilePath(it.next());
-        out.sort();
-        return out;
-    }
+    QStringList files() const { return filesUnder(data.home()); }
 
     DataFolder data;
     QString program;

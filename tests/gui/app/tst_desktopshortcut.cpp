@@ -3,7 +3,6 @@
 #include "support/WindowSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -40,15 +39,7 @@ public:
         QDir().mkpath(path(QStringLiteral(".config")));
         writeFile(path(QStringLiteral(".config/user-dirs.dirs")), text);
     }
-    QStringList files() const
-    {
-        QStringList out;
-        QDirIterator it(data.home(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << QDir(data.home()).relativeFilePath(it.next());
-        out.sort();
-        return out;
-    }
+    QStringList files() const { return filesUnder(data.home()); }
 
     DataFolder data;
     QString program;
