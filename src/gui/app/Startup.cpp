@@ -182,8 +182,8 @@ bool wexli::Form_Load()
     s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
     if (existed) {
         m_settingsFile.read(s);
-        if (jezyk->isChecked() != (s.language == 1)) {
-            jezyk->setChecked(s.language == 1);
+        if (jezyk->isChecked() != common::polishInterface()) {
+            jezyk->setChecked(common::polishInterface());
             jezyk_Click();
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "gui/app/StartupLanguage.h"
 
+#include "core/common/Captions.h"
 #include "core/notes/MdbImport.h"
 #include "gui/platform/MessageBox.h"
 
@@ -12,6 +13,7 @@
 
 #include <climits>
 
+using common::caption;
 using notes::access::Fault;
 
 namespace {
@@ -30,79 +32,75 @@ bool polishLanguage(const QString &settingsPath)
     return app::storedPolish(settingsPath).value_or(true);
 }
 
-struct Texts {
-    bool polish;
-    QString pick(const char *pl, const char *en) const { return QString::fromUtf8(polish ? pl : en); }
-};
-
-QString reason(const Texts &t, const notes::access::Result &r, const QString &dbPath)
+QString reason(bool polish, const notes::access::Result &r, const QString &dbPath)
 {
     const QString table = r.table;
     switch (r.fault) {
-    case Fault::CannotOpen: return t.pick("nie można go otworzyć (%1)", "the file cannot be opened (%1)").arg(r.detail);
-    case Fault::NotAccess: return t.pick("to nie jest baza danych programu Access", "it is not an Access database");
+    case Fault::CannotOpen:
+        return caption(polish, "nie można go otworzyć (%1)", "the file cannot be opened (%1)").arg(r.detail);
+    case Fault::NotAccess:
+        return caption(polish, "to nie jest baza danych programu Access", "it is not an Access database");
     case Fault::CutShort:
-        return t.pick("plik jest krótszy, niż wynika z jego zawartości; wygląda na niepełną kopię",
-                      "the file is shorter than its own contents say; it looks like an incomplete copy");
+        return caption(polish, "plik jest krótszy, niż wynika z jego zawartości; wygląda na niepełną kopię",
+                       "the file is shorter than its own contents say; it looks like an incomplete copy");
     case Fault::OldVersion:
-        return t.pick("to baza w formacie Access 97, którego program nie odczytuje; zapisz ją w programie Access "
-                      "w formacie 2000 lub nowszym",
-                      "it is in the Access 97 format, which cannot be read; save it in Access in the 2000 format "
-                      "or a later one");
+        return caption(polish,
+                       "to baza w formacie Access 97, którego program nie odczytuje; zapisz ją w programie Access "
+                       "w formacie 2000 lub nowszym",
+                       "it is in the Access 97 format, which cannot be read; save it in Access in the 2000 format "
+                       "or a later one");
     case Fault::Damaged:
-        return table.isEmpty() ? t.pick("plik jest uszkodzony: nie da się odczytać jego budowy",
-                                        "the file is damaged: its structure cannot be read")
-                               : t.pick("plik jest uszkodzony: nie da się odczytać budowy tabeli %1",
-                                        "the file is damaged: the structure of table %1 cannot be read")
+        return table.isEmpty() ? caption(polish, "plik jest uszkodzony: nie da się odczytać jego budowy",
+                                         "the file is damaged: its structure cannot be read")
+                               : caption(polish, "plik jest uszkodzony: nie da się odczytać budowy tabeli %1",
+                                         "the file is damaged: the structure of table %1 cannot be read")
                                      .arg(table);
-    case Fault::MissingTable: return t.pick("brak w nim tabeli %1", "it holds no table %1").arg(table);
+    case Fault::MissingTable: return caption(polish, "brak w nim tabeli %1", "it holds no table %1").arg(table);
     case Fault::MissingColumn:
-        return t.pick("w tabeli %1 brak kolumny %2", "table %1 has no column %2").arg(table, r.column);
+        return caption(polish, "w tabeli %1 brak kolumny %2", "table %1 has no column %2").arg(table, r.column);
     case Fault::ColumnType:
-        return t.pick("kolumna %2 tabeli %1 ma nieoczekiwany typ", "column %2 of table %1 has an unexpected type")
+        return caption(polish, "kolumna %2 tabeli %1 ma nieoczekiwany typ",
+                       "column %2 of table %1 has an unexpected type")
             .arg(table, r.column);
     case Fault::UnreadableRow:
-        return r.row < 0 ? t.pick("strona %2 tabeli %1 jest nieczytelna", "page %2 of table %1 cannot be read")
+        return r.row < 0 ? caption(polish, "strona %2 tabeli %1 jest nieczytelna", "page %2 of table %1 cannot be read")
                                .arg(table)
                                .arg(r.page)
-                         : t.pick("wiersz %3 na stronie %2 tabeli %1 jest nieczytelny",
-                                  "row %3 on page %2 of table %1 cannot be read")
+                         : caption(polish, "wiersz %3 na stronie %2 tabeli %1 jest nieczytelny",
+                                   "row %3 on page %2 of table %1 cannot be read")
                                .arg(table)
                                .arg(r.page)
                                .arg(r.row);
     case Fault::MissingKey:
-        return t
-            .pick("wiersz %3 na stronie %2 tabeli %1 nie ma identyfikatora",
-                  "row %3 on page %2 of table %1 has no identyfikator")
+        return caption(polish, "wiersz %3 na stronie %2 tabeli %1 nie ma identyfikatora",
+                       "row %3 on page %2 of table %1 has no identyfikator")
             .arg(table)
             .arg(r.page)
             .arg(r.row);
     case Fault::DuplicateKey:
-        return t.pick("identyfikator %2 występuje w tabeli %1 dwa razy", "identyfikator %2 occurs twice in table %1")
+        return caption(polish, "identyfikator %2 występuje w tabeli %1 dwa razy",
+                       "identyfikator %2 occurs twice in table %1")
             .arg(table)
             .arg(r.key.value_or(0));
     case Fault::ValueNotWhole:
-        return t
-            .pick("tekstu w kolumnie %2 wiersza o identyfikatorze %3 tabeli %1 nie da się odczytać w całości",
-                  "the text in column %2 of the row with identyfikator %3 in table %1 cannot be read whole")
+        return caption(polish,
+                       "tekstu w kolumnie %2 wiersza o identyfikatorze %3 tabeli %1 nie da się odczytać w całości",
+                       "the text in column %2 of the row with identyfikator %3 in table %1 cannot be read whole")
             .arg(table, r.column)
             .arg(r.key.value_or(0));
     case Fault::RowCount:
-        return t
-            .pick("tabela %1 powinna mieć %2 wierszy, a da się odczytać %3",
-                  "table %1 should hold %2 rows, but %3 can be read")
+        return caption(polish, "tabela %1 powinna mieć %2 wierszy, a da się odczytać %3",
+                       "table %1 should hold %2 rows, but %3 can be read")
             .arg(table)
             .arg(r.expected)
             .arg(r.found);
     case Fault::TargetExists:
-        return t
-            .pick("w międzyczasie w folderze pojawił się plik %1; zostawiono go bez zmian",
-                  "meanwhile a file %1 appeared in the folder; it was left as it is")
+        return caption(polish, "w międzyczasie w folderze pojawił się plik %1; zostawiono go bez zmian",
+                       "meanwhile a file %1 appeared in the folder; it was left as it is")
             .arg(QDir::toNativeSeparators(dbPath));
     case Fault::WriteFailed:
-        return t
-            .pick("nie można zapisać nowej bazy notatek w folderze %1 (%2)",
-                  "the new notes database cannot be written in the folder %1 (%2)")
+        return caption(polish, "nie można zapisać nowej bazy notatek w folderze %1 (%2)",
+                       "the new notes database cannot be written in the folder %1 (%2)")
             .arg(QDir::toNativeSeparators(QFileInfo(dbPath).absolutePath()), r.detail);
     case Fault::None:
     case Fault::Cancelled: break;
@@ -110,18 +108,19 @@ QString reason(const Texts &t, const notes::access::Result &r, const QString &db
     return {};
 }
 
-QString summary(const Texts &t, const notes::access::Counts &c, const QString &mdbPath, const QString &dbPath)
+QString summary(bool polish, const notes::access::Counts &c, const QString &mdbPath, const QString &dbPath)
 {
     QString text =
-        t.pick("Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
-               "Tematy główne: %3\nTematy podrzędne: %4\nOpisy: %5",
-               "The notes of %1 were brought over into %2.\n"
-               "Main subjects: %3\nSecondary subjects: %4\nDescriptions: %5")
+        caption(polish,
+                "Notatki z pliku %1 zostały przeniesione do pliku %2.\n"
+                "Tematy główne: %3\nTematy podrzędne: %4\nOpisy: %5",
+                "The notes of %1 were brought over into %2.\n"
+                "Main subjects: %3\nSecondary subjects: %4\nDescriptions: %5")
             .arg(QDir::toNativeSeparators(mdbPath), QDir::toNativeSeparators(dbPath), QString::number(c.mainSubjects),
                  QString::number(c.secondarySubjects), QString::number(c.descriptions));
     if (c.orphans > 0)
-        text += t.pick("\nWpisy bez tematu nadrzędnego: %1 (przeniesione, ale niewidoczne w spisie)",
-                       "\nEntries whose parent is missing: %1 (brought over, but the outline does not show them)")
+        text += caption(polish, "\nWpisy bez tematu nadrzędnego: %1 (przeniesione, ale niewidoczne w spisie)",
+                        "\nEntries whose parent is missing: %1 (brought over, but the outline does not show them)")
                     .arg(c.orphans);
     return text;
 }
@@ -137,12 +136,12 @@ ImportOutcome importAccessNotes(QWidget *parent, const QString &dataFolder)
     if (!mdb.exists() || QFileInfo(dbPath).exists() || QFileInfo(dbPath).isSymLink())
         return ImportOutcome::NotNeeded;
 
-    const Texts t{polishLanguage(folder.filePath(QStringLiteral("wexli.dat")))};
+    const bool polish = polishLanguage(folder.filePath(QStringLiteral("wexli.dat")));
     const QString shownPath = QDir::toNativeSeparators(mdbPath);
 
     QProgressDialog progress(
-        t.pick("Przenoszenie notatek z pliku %1…", "Bringing over the notes of %1…").arg(shownPath),
-        t.pick("Anuluj", "Cancel"), 0, 1, parent);
+        caption(polish, "Przenoszenie notatek z pliku %1…", "Bringing over the notes of %1…").arg(shownPath),
+        caption(polish, "Anuluj", "Cancel"), 0, 1, parent);
     progress.setObjectName(QStringLiteral("importProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(mdb.size() >= largeFile ? 0 : showSmallAfterMs);
@@ -159,28 +158,30 @@ ImportOutcome importAccessNotes(QWidget *parent, const QString &dataFolder)
     progress.close();
 
     if (result.ok()) {
-        platform::MessageBox::show(parent, summary(t, result.counts, mdbPath, dbPath));
+        platform::MessageBox::show(parent, summary(polish, result.counts, mdbPath, dbPath));
         return ImportOutcome::Imported;
     }
     if (result.fault == Fault::Cancelled) {
         platform::MessageBox::show(parent,
-                                   t.pick("Przenoszenie notatek z pliku %1 zostało przerwane. Niczego nie "
-                                          "zmieniono; program zostanie zamknięty, a przy następnym "
-                                          "uruchomieniu spróbuje ponownie.",
-                                          "The import of the notes of %1 was cancelled. Nothing was changed; "
-                                          "the program closes now and tries again at the next start.")
+                                   caption(polish,
+                                           "Przenoszenie notatek z pliku %1 zostało przerwane. Niczego nie "
+                                           "zmieniono; program zostanie zamknięty, a przy następnym "
+                                           "uruchomieniu spróbuje ponownie.",
+                                           "The import of the notes of %1 was cancelled. Nothing was changed; "
+                                           "the program closes now and tries again at the next start.")
                                        .arg(shownPath));
         return ImportOutcome::Failed;
     }
     platform::MessageBox::show(
         parent,
-        t.pick("Nie można przenieść notatek z pliku %1: %2.\n\n"
-               "Niczego nie zmieniono; program zostanie zamknięty. Aby zacząć z pustym notatnikiem, przenieś "
-               "plik %1 w inne miejsce. Jeśli plik zostanie na miejscu, program spróbuje ponownie przy "
-               "następnym uruchomieniu.",
-               "The notes of %1 cannot be imported: %2.\n\n"
-               "Nothing was changed; the program closes now. To start with an empty notebook, move %1 "
-               "somewhere else. If the file stays where it is, the program tries again at the next start.")
-            .arg(shownPath, reason(t, result, dbPath)));
+        caption(polish,
+                "Nie można przenieść notatek z pliku %1: %2.\n\n"
+                "Niczego nie zmieniono; program zostanie zamknięty. Aby zacząć z pustym notatnikiem, przenieś "
+                "plik %1 w inne miejsce. Jeśli plik zostanie na miejscu, program spróbuje ponownie przy "
+                "następnym uruchomieniu.",
+                "The notes of %1 cannot be imported: %2.\n\n"
+                "Nothing was changed; the program closes now. To start with an empty notebook, move %1 "
+                "somewhere else. If the file stays where it is, the program tries again at the next start.")
+            .arg(shownPath, reason(polish, result, dbPath)));
     return ImportOutcome::Failed;
 }

@@ -1,6 +1,7 @@
 #include "gui/calendar/Form1.h"
 
 #include "gui/calendar/ReminderEdit.h"
+#include "core/common/Captions.h"
 #include "core/common/DateText.h"
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"
@@ -162,8 +163,7 @@ void Form1::Command3_Click()
 
 void Form1::Command4_Click()
 {
-    const QString question = Module1::settings.language == 1 ? QStringLiteral("wcześniejsze dane będą usunięte.")
-                                                             : QStringLiteral("earlier datas will be removed.");
+    const QString question = common::caption("wcześniejsze dane będą usunięte.", "earlier datas will be removed.");
     const auto answer = platform::MessageBox::show(this, question, platform::MessageBox::Buttons::OkCancel);
     const int month = currentDate.month();
     const int day = currentDate.day();

@@ -207,13 +207,13 @@ void Form1::createControls()
 // What a screen reader says for controls that show no text of their own.
 void Form1::nameControls()
 {
-    const bool pl = Module1::settings.language == 1;
+    const bool pl = common::polishInterface();
     auto say = [pl](QWidget *w, const char *polish, const char *english) {
-        w->setAccessibleName(pl ? QString::fromUtf8(polish) : QString::fromUtf8(english));
+        w->setAccessibleName(common::caption(pl, polish, english));
     };
     say(grid1, "Dni miesiąca", "Days of the month");
-    grid1->setAccessibleDescription(pl ? QStringLiteral("Data przypomnienia, P: powiadomienie włączone")
-                                       : QStringLiteral("Reminder date, P: alert on"));
+    grid1->setAccessibleDescription(
+        common::caption(pl, "Data przypomnienia, P: powiadomienie włączone", "Reminder date, P: alert on"));
     say(Impkl, "Poprzedni miesiąc", "Previous month");
     say(Imokl, "Dzisiaj", "Today");
     say(Imnkl, "Następny miesiąc", "Next month");

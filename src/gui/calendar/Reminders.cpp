@@ -1,6 +1,7 @@
 #include "gui/calendar/Form1.h"
 
 #include "gui/calendar/ReminderEdit.h"
+#include "core/common/Captions.h"
 #include "core/common/Module1.h"
 #include "gui/platform/MessageBox.h"
 
@@ -31,10 +32,10 @@ bool Form1::writeRecord(int record, const QString &content, bool cleared)
     if (!written) {
         // The day is kept in memory for this run; the user must know it is not on disk.
         const QString file = Module1::remindersFilePath;
-        platform::MessageBox::show(this,
-                                   Module1::settings.language == 1
-                                       ? QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(file)
-                                       : QStringLiteral("The reminder cannot be written to %1.").arg(file));
+        platform::MessageBox::show(
+            this,
+            common::caption("Nie można zapisać przypomnienia w pliku %1.", "The reminder cannot be written to %1.")
+                .arg(file));
     }
     return written;
 }
