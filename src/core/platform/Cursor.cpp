@@ -102,13 +102,28 @@ struct Cursor::Query {
 
 Cursor::Cursor(const Database *db) : m_db(db)
 {
+    if (m_db)
+        m_db->attach(this);
 }
 
-Cursor::~Cursor() = default;
+Cursor::~Cursor()
+{
+    if (m_db)
+        m_db->detach(this);
+}
+
+void Cursor::connectionGone()
+{
+    m_db = nullptr;
+}
 
 void Cursor::setConnection(const Database *db)
 {
+    if (m_db)
+        m_db->detach(this);
     m_db = db;
+    if (m_db)
+        m_db->attach(this);
     m_query.reset();
     m_queries.clear();
     m_statements.clear();
@@ -661,6 +676,7 @@ void Cursor::loadRow(int row, const QString &table, qint64 id) const
 void Cursor::update()
 {
     requireUpdatable();
+    m_db->completeReads();
     sqlite3 *db = m_db->handle();
     if (m_adding) {
         // The new row follows every row of the result: read them first.
@@ -710,9 +726,7 @@ void Cursor::deleteRow()
 {
     requireUpdatable();
     requireCurrent();
-    // The delete changes the file: the rows after this one must already be
-    // read, or the next move would start the query afresh and lose its place.
-    readAll();
+    m_db->completeReads();
     runOn(m_db->handle(),
           statement(QStringLiteral("delete from %1 where rowid = ?").arg(quoted(m_query->tables.front()))),
           {rowid(m_pos, 0)});

@@ -56,6 +56,8 @@ public:
     Cursor &operator=(const Cursor &) = delete;
 
     void setConnection(const Database *db);
+    // The connection is closing: the cursor no longer uses it.
+    void connectionGone();
     const Database *connection() const { return m_db; }
 
     // Stores the query and its bound parameters; nothing runs yet.
@@ -67,9 +69,10 @@ public:
 
     int recordCount() const;
     // Reads every row of the result now. Rows are otherwise read as far as a
-    // call needs, and a write on the connection makes the next read start
-    // the query afresh; a walk that writes, or that runs while others write,
-    // reads all first so that its rows and positions stay those of the start.
+    // call needs, and a change to the file makes the next read start the
+    // query afresh. Every cursor of the connection does this before one of
+    // them writes; a walk that must also outlast other programs' writes
+    // calls it itself.
     void readAll() const;
     void moveFirst();
     // Moves n rows on from the current row (n may be negative).

@@ -1,5 +1,7 @@
 #include "core/platform/Database.h"
 
+#include "core/platform/Cursor.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -44,7 +46,28 @@ Database::Database(SqliteHandle db, QString path) : m_db(std::move(db)), m_path(
 {
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    // Cursors may outlive the connection (members destroyed in any order).
+    for (Cursor *cursor : m_cursors)
+        cursor->connectionGone();
+}
+
+void Database::attach(Cursor *cursor) const
+{
+    m_cursors.push_back(cursor);
+}
+
+void Database::detach(Cursor *cursor) const
+{
+    m_cursors.erase(std::remove(m_cursors.begin(), m_cursors.end(), cursor), m_cursors.end());
+}
+
+void Database::completeReads() const
+{
+    for (const Cursor *cursor : m_cursors)
+        cursor->readAll();
+}
 
 std::unique_ptr<Database> Database::open(const QString &path, bool create)
 {

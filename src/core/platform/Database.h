@@ -5,12 +5,15 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
+
+class Cursor;
 
 // The one error type of the database layer; what() and message() carry the
 // engine's own text (or the cursor's, for cursor misuse such as no current row).
@@ -89,10 +92,18 @@ public:
     static void bind(sqlite3_stmt *stmt, const QVariantList &params);
     static QVariant columnValue(sqlite3_stmt *stmt, int column);
 
+    // The cursors over this connection. A cursor reads its rows as far as a
+    // call needs; before any of them writes, every one reads the rest of its
+    // result, so that a walk keeps its rows and positions across the write.
+    void attach(Cursor *cursor) const;
+    void detach(Cursor *cursor) const;
+    void completeReads() const;
+
 private:
     Database(SqliteHandle db, QString path);
     SqliteHandle m_db;
     QString m_path;
+    mutable std::vector<Cursor *> m_cursors;
 };
 
 } // namespace platform

@@ -127,7 +127,6 @@ void wexli::deleteMain()
     const qint64 mainId = currentMainId;
     notka2.setRecordSource(Query::withKey(Query::secondaryOf, mainId));
     notka2.refresh();
-    notka2.readAll(); // notka deletes while notka2 walks
     for (; !notka2.atEnd(); notka2.moveNext()) {
         const qint64 secondaryId = notka2.field(SecondaryColumn::key).toLongLong();
         deleteAll(notka, Query::withKey(Query::descriptionsOf, secondaryId));

@@ -143,6 +143,37 @@ private slots:
         QCOMPARE(c.field(DescriptionColumn::key).toString(), key(rowCount - 1));
     }
 
+    // One cursor walks while another of the connection, or the walker
+    // itself, deletes: the walk still meets every row it started with once.
+    void aWalkKeepsItsRowsWhileTheConnectionWrites_data()
+    {
+        QTest::addColumn<bool>("walkerDeletes");
+        QTest::newRow("another cursor deletes") << false;
+        QTest::newRow("the walker deletes") << true;
+    }
+    void aWalkKeepsItsRowsWhileTheConnectionWrites()
+    {
+        QFETCH(bool, walkerDeletes);
+        Cursor walker(db.get());
+        Cursor deleter(db.get());
+        openDescriptions(walker);
+        QStringList met;
+        for (walker.moveFirst(); !walker.atEnd(); walker.moveNext()) {
+            const QString k = walker.field(DescriptionColumn::key).toString();
+            met << k;
+            if (walkerDeletes) {
+                walker.deleteRow();
+            } else {
+                deleter.setRecordSource(Query::withKey(Query::descriptionById, k.toLongLong()));
+                deleter.refresh();
+                deleter.deleteRow();
+            }
+        }
+        QCOMPARE(met.size(), rowCount);
+        QCOMPARE(met.last(), key(rowCount - 1));
+        QCOMPARE(db->scalar(QStringLiteral("select count(*) from lista3")).toInt(), 0);
+    }
+
     void listedRowsAreKeptWhileTheFileIsUnchanged()
     {
         Cursor c(db.get());
