@@ -35,6 +35,10 @@ private slots:
         QTest::newRow("line separator") << "'pierwsza' || char(8232) || 'druga'";
         QTest::newRow("every kind") << "char(10) || 'zażółć' || char(13, 10, 13) || 'gęślą' || char(10, 13, 8232, 8233)"
                                        " || 'jaźń' || char(13, 13, 10)";
+        // Shown with U+FFFD; saved back they would become it.
+        QTest::newRow("not UTF-8") << "cast(x'7761bf6e61206e6f7461746b61' as text)";
+        QTest::newRow("cut in a letter") << "cast(x'7a61c5bcc3b3c582c4' as text)";
+        QTest::newRow("blob") << "x'7761bf6e610d0a6e6f7461746b61'";
     }
     void notes()
     {
