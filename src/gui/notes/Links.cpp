@@ -68,6 +68,12 @@ QString refusal(const platform::UrlOpener::FileTarget &target)
                                "The link points at a device or a pipe, not a document or a folder: %1. It was not "
                                "opened.")
             .arg(target.path);
+    case Kind::Unprintable:
+        return common::caption("Ścieżka odsyłacza zawiera znak sterujący (na przykład koniec wiersza): %1. Nie "
+                               "został otwarty.",
+                               "The link's path holds a control character (a line break, for example): %1. It was "
+                               "not opened.")
+            .arg(target.path);
     }
     return {};
 }

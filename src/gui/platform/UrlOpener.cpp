@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 namespace platform::UrlOpener {
 
 namespace {
@@ -38,6 +40,13 @@ FileTarget fileTarget(const QUrl &url)
         return t;
     }
     const QString written = url.path(QUrl::FullyDecoded);
+    // Desktops drop a trailing line break and open what is left: a name that
+    // does not exist here would reach a program there.
+    if (std::any_of(written.cbegin(), written.cend(), [](QChar c) { return c.category() == QChar::Other_Control; })) {
+        t.kind = FileKind::Unprintable;
+        t.path = url.path(QUrl::FullyEncoded);
+        return t;
+    }
     if (!written.startsWith(QLatin1Char('/'))) {
         t.kind = FileKind::Relative;
         t.path = written;
@@ -65,13 +74,8 @@ FileTarget fileTarget(const QUrl &url)
         else
             t.kind = FileKind::Openable;
     }
-    if (t.kind == FileKind::Openable) {
+    if (t.kind == FileKind::Openable)
         t.url = QUrl::fromLocalFile(t.path);
-        if (url.hasQuery())
-            t.url.setQuery(url.query(QUrl::FullyEncoded), QUrl::TolerantMode);
-        if (url.hasFragment())
-            t.url.setFragment(url.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
-    }
     return t;
 }
 

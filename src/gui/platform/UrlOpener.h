@@ -13,6 +13,7 @@ enum class FileKind {
     Program,       // a file the user may execute, or a program the desktop hands to Wine or Java
     Launcher,      // a desktop entry, which starts a program
     Special,       // a device, a pipe or a socket
+    Unprintable,   // the decoded path holds a control character (a line break, a tab)
 };
 
 struct FileTarget {
@@ -20,7 +21,9 @@ struct FileTarget {
     // The path the address names: decoded, its "." and ".." steps taken
     // (written as %2e%2e too), and for an existing file with its links followed.
     QString path;
-    // What goes to the desktop when the kind is Openable: that path.
+    // What goes to the desktop when the kind is Openable: that path, without
+    // the address's query and fragment, which a desktop's file layer would
+    // read as more of the path.
     QUrl url;
 };
 
@@ -29,8 +32,8 @@ FileTarget fileTarget(const QUrl &url);
 
 // Hands url to the desktop's default handler for its kind. Nothing is run
 // through a shell or a command line made from the address. A file: address
-// goes over only when it is openable, as its resolved path, so that what is
-// opened is what was checked. False when the address is not valid, is
+// goes over only when it is openable, as its resolved path alone, so that
+// what is opened is what was checked. False when the address is not valid, is
 // refused, or the desktop refuses it.
 bool open(const QUrl &url);
 

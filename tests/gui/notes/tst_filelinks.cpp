@@ -134,6 +134,15 @@ private slots:
         QTest::newRow("another computer")
             << "file://serwer/dane/plan.txt" << QStringList{} << "plik na innym komputerze: //serwer/dane/plan.txt.";
         QTest::newRow("device") << "file:///dev/null" << QStringList{} << "urządzenie lub łącze";
+        // The desktop would drop the line break and run what is left.
+        QTest::newRow("program name and a line break")
+            << d + "/skrypt.sh%0A" << QStringList{} << "zawiera znak sterujący (na przykład koniec wiersza): ";
+        QTest::newRow("launcher name and a line break")
+            << d + "/program.desktop%0A" << QStringList{} << "zawiera znak sterujący";
+        QTest::newRow("tab inside a document's name") << d + "/plan%09roku.txt" << QStringList{} << "znak sterujący";
+        // The query would be read as more of the path, up and into the script.
+        QTest::newRow("document then a query that climbs to a program")
+            << d + "/plan%20roku.txt?/../skrypt.sh" << QStringList{d + "/plan%20roku.txt"} << "";
         QTest::newRow("web link as it was")
             << "https://example.com/a%20b?x=1" << QStringList{"https://example.com/a%20b?x=1"} << "";
         QTest::newRow("mail link as it was") << "mailto:jan@example.com" << QStringList{"mailto:jan@example.com"} << "";

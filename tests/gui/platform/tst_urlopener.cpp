@@ -55,7 +55,12 @@ private slots:
         const QString d = QStringLiteral("file://") + dir;
         QTest::newRow("document") << d + "/notatka.txt" << true << d + "/notatka.txt";
         QTest::newRow("climb through encoded dots")
-            << d + "/a/b/%2e%2e/%2e%2e/notatka.txt#dalej" << true << d + "/notatka.txt#dalej";
+            << d + "/a/b/%2e%2e/%2e%2e/notatka.txt#dalej" << true << d + "/notatka.txt";
+        QTest::newRow("query read as a path") << d + "/notatka.txt?/../run" << true << d + "/notatka.txt";
+        QTest::newRow("program and a line break") << d + "/run%0A" << false << "";
+        QTest::newRow("launcher and a line break") << d + "/evil.desktop%0a" << false << "";
+        QTest::newRow("escape inside a name") << d + "/nota%1Btka.txt" << false << "";
+        QTest::newRow("delete character") << d + "/notatka.txt%7F" << false << "";
         QTest::newRow("program") << d + "/run" << false << "";
         QTest::newRow("program behind encoded dots") << d + "/a/%2e%2e/run" << false << "";
         QTest::newRow("relative") << "file:run" << false << "";
