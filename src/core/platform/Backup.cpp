@@ -2,6 +2,7 @@
 
 #include "core/platform/DataDir.h"
 #include "core/platform/Database.h"
+#include "core/platform/FileSafety.h"
 #include "core/platform/Publish.h"
 
 #include <QDir>
@@ -29,8 +30,7 @@ constexpr int pagesPerStep = 1024;
 constexpr int busyWaitMs = 50;
 
 // The names a day's folder may hold; nothing else is ever removed.
-const QStringList copiedNames = {QStringLiteral("wexli.db"), QStringLiteral("wexli.db-journal"),
-                                 QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")};
+const QStringList copiedNames = QStringList{databaseFile, databaseFile + QStringLiteral("-journal")} + smallFiles();
 
 QString systemText()
 {
@@ -58,6 +58,11 @@ void removeDay(const QString &path)
 
 } // namespace
 
+QStringList smallFiles()
+{
+    return {QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")};
+}
+
 QString folder(const QString &dataFolder)
 {
     return QDir(dataFolder).filePath(QStringLiteral("backups"));
@@ -70,6 +75,9 @@ QString dayFolder(const QString &dataFolder, QDate day)
 
 bool due(const QString &dataFolder, QDate day)
 {
+    // Behind another user's link nothing counts; the job then says why.
+    if (checkDataFile(folder(dataFolder)).problem == FileCheck::Problem::ForeignLink)
+        return true;
     const QFileInfo info(dayFolder(dataFolder, day));
     return !info.exists() && !info.isSymLink();
 }
@@ -77,7 +85,29 @@ bool due(const QString &dataFolder, QDate day)
 Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day(day)
 {
     const QString backups = folder(dataFolder);
-    if (!QFileInfo(backups).isDir()) {
+    // The copies hold every note: the folder obeys the data folder's rules,
+    // and a link to it counts only when this user made it.
+    const FileCheck link = checkDataFile(backups);
+    if (link.problem == FileCheck::Problem::ForeignLink) {
+        fail(QStringLiteral("%1 is a link made by the user %2").arg(backups, link.who));
+        return;
+    }
+    if (QFileInfo(backups).isDir()) {
+        const FolderCheck check = checkPrivateFolder(backups);
+        switch (check.problem) {
+        case FolderCheck::Problem::None: break;
+        case FolderCheck::Problem::OwnedByOther:
+            fail(QStringLiteral("%1 belongs to the user %2").arg(backups, check.who));
+            return;
+        case FolderCheck::Problem::WritableByOthers:
+            fail(QStringLiteral("every user can write into %1").arg(backups));
+            return;
+        case FolderCheck::Problem::WritableByGroup:
+            fail(QStringLiteral("the group %1 can write into %2").arg(check.who, backups));
+            return;
+        case FolderCheck::Problem::Unusable: fail(QStringLiteral("%1: %2").arg(backups, check.detail)); return;
+        }
+    } else {
         if (QFileInfo(backups).exists() || QFileInfo(backups).isSymLink() || !QDir().mkdir(backups)) {
             fail(QStringLiteral("%1 cannot be made").arg(backups));
             return;
@@ -183,15 +213,34 @@ bool Job::finish(int keep)
         return fail(p.error);
     m_partial->setAutoRemove(false);
 
+    // Only days up to this one take turns: a folder dated ahead would
+    // otherwise push out the copy just made, every time.
     QStringList days;
+    m_laterDays.clear();
     for (const QString &name :
-         QDir(folder(m_dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (QDate::fromString(name, dayFormat).isValid())
+         QDir(folder(m_dataFolder)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QDate date = QDate::fromString(name, dayFormat);
+        if (date.isValid() && date > m_day)
+            m_laterDays << name;
+        else if (date.isValid())
             days << name;
+    }
     std::sort(days.begin(), days.end(), std::greater<>());
+    std::sort(m_laterDays.begin(), m_laterDays.end());
     for (qsizetype i = keep; i < days.size(); ++i)
         removeDay(QDir(folder(m_dataFolder)).filePath(days.at(i)));
     return true;
+}
+
+QString makeDay(const QString &dataFolder, QDate day)
+{
+    Job job(dataFolder, day);
+    for (const QString &name : smallFiles())
+        job.copyFile(name);
+    const std::atomic<bool> never{false};
+    job.copyDatabase(databaseFile, never);
+    job.finish();
+    return job.error();
 }
 
 } // namespace platform::backup

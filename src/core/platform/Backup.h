@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -16,6 +17,11 @@ namespace platform::backup {
 // still undone when it is noticed days later, and several copies older than
 // a fault that creeps in; each one costs the size of the data files.
 constexpr int keptDays = 7;
+
+// The small data files, copied byte for byte, and the notes database,
+// copied through the engine.
+QStringList smallFiles();
+inline const QString databaseFile = QStringLiteral("wexli.db");
 
 QString folder(const QString &dataFolder);
 QString dayFolder(const QString &dataFolder, QDate day);
@@ -45,8 +51,10 @@ public:
     // Any thread; stop ends it early (and the job fails).
     bool copyDatabase(const QString &name, const std::atomic<bool> &stop);
     // Gives the folder the day's name and removes all but the newest keep
-    // days' folders.
+    // days' folders up to the job's day. Folders of later days (a clock once
+    // set ahead) are left and listed in laterDays().
     bool finish(int keep = keptDays);
+    QStringList laterDays() const { return m_laterDays; }
 
 private:
     bool fail(const QString &why);
@@ -54,6 +62,11 @@ private:
     QDate m_day;
     std::unique_ptr<QTemporaryDir> m_partial;
     QString m_error;
+    QStringList m_laterDays;
 };
+
+// Makes the day's backup at once, on the calling thread, while nothing else
+// writes the files. Empty when it was made, else why not.
+QString makeDay(const QString &dataFolder, QDate day);
 
 } // namespace platform::backup

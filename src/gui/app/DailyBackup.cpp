@@ -65,11 +65,11 @@ void DailyBackup::lookIfDue()
         return;
     }
     m_job = std::make_unique<platform::backup::Job>(m_dataFolder, today);
-    m_job->copyFile(QStringLiteral("kal.dat"));
-    m_job->copyFile(QStringLiteral("wexli.dat"));
+    for (const QString &name : platform::backup::smallFiles())
+        m_job->copyFile(name);
     platform::backup::Job *job = m_job.get();
     m_worker = QThread::create(
-        [this, job] { m_workerOk = job->copyDatabase(QStringLiteral("wexli.db"), m_stop) && job->finish(); });
+        [this, job] { m_workerOk = job->copyDatabase(platform::backup::databaseFile, m_stop) && job->finish(); });
     connect(m_worker, &QThread::finished, this, &DailyBackup::workerDone);
     m_worker->start(QThread::LowPriority);
 }
@@ -90,6 +90,20 @@ void DailyBackup::workerDone()
                             "Today's backup of the data into %1 was not made: %2. The data is unchanged; "
                             "the program tries again in an hour.")
                 .arg(QDir(m_dataFolder).filePath(QStringLiteral("backups")), m_job->error()));
+    }
+    // Folders dated ahead are never rotated away; the user hears of them once.
+    if (made && m_job && !m_job->laterDays().isEmpty() && !m_laterTold) {
+        m_laterTold = true;
+        platform::MessageBox::show(
+            m_window,
+            common::caption("W folderze kopii zapasowych %1 są foldery z datami późniejszymi niż dzisiejsza: %2. "
+                            "Pozostawiono je bez zmian; jeśli zegar był kiedyś przestawiony naprzód, przejrzyj je "
+                            "i usuń te, których nie potrzebujesz.",
+                            "The backup folder %1 holds folders dated later than today: %2. They were left as they "
+                            "are; if the clock was once set ahead, look through them and remove those you do not "
+                            "need.")
+                .arg(QDir::toNativeSeparators(QDir(m_dataFolder).filePath(QStringLiteral("backups"))),
+                     m_job->laterDays().join(QStringLiteral(", "))));
     }
     m_job.reset();
     ++m_looks;

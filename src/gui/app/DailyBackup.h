@@ -56,6 +56,7 @@ private:
     int m_made = 0;
     // A failed backup is told once a run; the hourly looks try again quietly.
     bool m_failureTold = false;
+    bool m_laterTold = false;
 };
 
 } // namespace app

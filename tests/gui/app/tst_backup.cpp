@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testsupport;
 
 namespace {
@@ -180,6 +184,98 @@ private slots:
             boxes.texts.first().endsWith(QStringLiteral(" Kopie z ostatnich dni są w folderze %1.")
                                              .arg(QDir::toNativeSeparators(platform::backup::folder(data.path())))),
             qPrintable(boxes.texts.first()));
+    }
+
+    // A clock once set ahead left folders of later days: they are left,
+    // named once, and never push out the copy of today or the days before.
+    void daysAheadStayAndNeverPushOutToday()
+    {
+        DataFolder data;
+        execSql(data.file(QStringLiteral("wexli.db")), outline(1, "first"));
+        QStringList ahead, before;
+        for (int i = 1; i <= platform::backup::keptDays + 1; ++i) {
+            ahead << firstDay.addDays(i * 3).toString(Qt::ISODate);
+            QVERIFY(QDir().mkpath(day(data, firstDay.addDays(i * 3))));
+            writeFile(day(data, firstDay.addDays(i * 3)) + QStringLiteral("/kal.dat"), "ahead");
+        }
+        for (int i = platform::backup::keptDays; i >= 1; --i) {
+            before << firstDay.addDays(-i).toString(Qt::ISODate);
+            QVERIFY(QDir().mkpath(day(data, firstDay.addDays(-i))));
+        }
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        auto *backup = w->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+        QVERIFY(backup);
+        QVERIFY(QTest::qWaitFor([&] { return backup->looks() > 0; }, 20000));
+        QCOMPARE(backup->made(), 1);
+        QCOMPARE(mainSubjects(day(data, firstDay) + QStringLiteral("/wexli.db")), QStringList(QStringLiteral("first")));
+        QCOMPARE(days(data), before.mid(1) + QStringList(firstDay.toString(Qt::ISODate)) + ahead);
+        for (const QString &name : ahead)
+            QCOMPARE(
+                readFile(platform::backup::folder(data.path()) + QLatin1Char('/') + name + QStringLiteral("/kal.dat")),
+                QByteArray("ahead"));
+        QCOMPARE(boxes.texts,
+                 QStringList(QStringLiteral("W folderze kopii zapasowych %1 są foldery z datami późniejszymi niż "
+                                            "dzisiejsza: %2. Pozostawiono je bez zmian; jeśli zegar był kiedyś "
+                                            "przestawiony naprzód, przejrzyj je i usuń te, których nie potrzebujesz.")
+                                 .arg(platform::backup::folder(data.path()), ahead.join(QStringLiteral(", ")))));
+        w->close();
+    }
+
+    // The copies hold every note: a backups folder that others can change
+    // or that another user linked elsewhere gets nothing, and says why.
+    void backupsFolderOthersControlIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link made by another user") << "foreign link"
+                                                   << "is a link made by the user nobody";
+        QTest::newRow("folder of another user") << "foreign folder"
+                                                << "belongs to the user nobody";
+        QTest::newRow("folder everyone can write") << "open folder"
+                                                   << "every user can write into";
+        QTest::newRow("own link to another user's folder") << "own link"
+                                                           << "belongs to the user nobody";
+    }
+    void backupsFolderOthersControlIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const passwd *nobody = getpwnam("nobody");
+        if (kind != QLatin1String("open folder") && (geteuid() != 0 || !nobody))
+            QSKIP("only root can make files of another user");
+        DataFolder data;
+        QTemporaryDir elsewhere;
+        const QString backups = platform::backup::folder(data.path());
+        const QByteArray name = QFile::encodeName(kind.endsWith(QLatin1String("link")) ? elsewhere.path() : backups);
+        if (kind.endsWith(QLatin1String("link")))
+            QVERIFY(QFile::link(elsewhere.path(), backups));
+        else
+            QVERIFY(QDir().mkdir(backups));
+        if (kind == QLatin1String("foreign link"))
+            QCOMPARE(lchown(QFile::encodeName(backups).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        else if (kind == QLatin1String("open folder"))
+            QCOMPARE(::chmod(name.constData(), 0777), 0);
+        else
+            QCOMPARE(::chown(name.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        auto *backup = w->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+        QVERIFY(backup);
+        QVERIFY(QTest::qWaitFor([&] { return backup->looks() > 0; }, 20000));
+        QCOMPARE(backup->made(), 0);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith(
+                     QStringLiteral("Dzisiejsza kopia zapasowa danych w %1 nie powstała: ").arg(backups)),
+                 qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(reason), qPrintable(boxes.texts.first()));
+        QCOMPARE(filesUnder(elsewhere.path()), QStringList());
+        if (!kind.endsWith(QLatin1String("link")))
+            QCOMPARE(QDir(backups).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        w->close();
     }
 
     void failedBackupIsTold()
