@@ -192,15 +192,38 @@ quint32 be32(const unsigned char *p)
 }
 
 // A journal or log that SQLite would play back into the file when it opens it.
+// Read without blocking: only regular files get here.
 bool recoveryPending(const QString &path, bool writeAheadLog)
 {
-    QFile journal(path + (writeAheadLog ? QStringLiteral("-wal") : QStringLiteral("-journal")));
-    if (!journal.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const QByteArray name =
+        QFile::encodeName(path + (writeAheadLog ? QStringLiteral("-wal") : QStringLiteral("-journal")));
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st = {};
+    unsigned char head[8];
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const ssize_t got = regular && !writeAheadLog ? ::pread(fd, head, sizeof head, 0) : 0;
+    ::close(fd);
+    if (!regular)
         return false;
     if (writeAheadLog)
-        return journal.size() > 0;
-    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
-    return journal.read(magic.size()) == magic;
+        return st.st_size > 0;
+    static const unsigned char magic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    return got == ssize_t(sizeof magic) && std::memcmp(head, magic, sizeof magic) == 0;
+}
+
+// The first of the files the engine opens beside a database that is there
+// but not a regular file: a named pipe would hold the engine for ever.
+QString irregularCompanion(const QString &path)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString companion = path + QLatin1String(suffix);
+        struct stat st = {};
+        if (::stat(QFile::encodeName(companion).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return companion;
+    }
+    return {};
 }
 
 } // namespace
@@ -217,7 +240,9 @@ SqliteFileFacts inspectSqliteFile(const QString &path)
         // A link to a missing file counts as missing: the file is made
         // where the link points.
         if (error == ENOENT) {
-            facts.kind = SqliteFileFacts::Kind::Missing;
+            facts.detail = irregularCompanion(path);
+            facts.kind =
+                facts.detail.isEmpty() ? SqliteFileFacts::Kind::Missing : SqliteFileFacts::Kind::CompanionNotRegular;
         } else {
             facts.kind = SqliteFileFacts::Kind::Unreadable;
             facts.detail = QString::fromLocal8Bit(std::strerror(error));
@@ -242,6 +267,11 @@ SqliteFileFacts inspectSqliteFile(const QString &path)
         return facts;
     }
     const qint64 size = st.st_size;
+    facts.detail = irregularCompanion(path);
+    if (!facts.detail.isEmpty()) {
+        facts.kind = SqliteFileFacts::Kind::CompanionNotRegular;
+        return facts;
+    }
     if (size == 0) {
         facts.kind = SqliteFileFacts::Kind::Empty;
         return facts;
@@ -270,6 +300,7 @@ SqliteFileFacts inspectSqliteFile(const QString &path)
         return facts;
     }
     facts.applicationId = be32(header + 68);
+    facts.userVersion = be32(header + 60);
     facts.writeAheadLog = header[18] == 2 && header[19] == 2;
     facts.recoveryPending = recoveryPending(path, facts.writeAheadLog);
 

@@ -47,12 +47,14 @@ struct SqliteFileFacts {
         NotSqlite,
         Damaged, // damage says how
         Sound,
+        CompanionNotRegular, // its journal, log or shared-memory file is not a regular file; detail: its path
     };
     enum class Damage { None, Header, CutShort };
     Kind kind = Kind::Missing;
     Damage damage = Damage::None;
     QString detail;
     quint32 applicationId = 0;
+    quint32 userVersion = 0;
     bool writeAheadLog = false;   // the header asks for WAL mode
     bool recoveryPending = false; // a journal or log beside it will be played back
 };

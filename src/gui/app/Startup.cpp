@@ -40,11 +40,14 @@ namespace {
 constexpr quint32 listFore = platform::DesignColours::listText;
 const QStringList dataFiles = {QStringLiteral("wexli.db"), QStringLiteral("wexli.dat"), QStringLiteral("kal.dat"),
                                QStringLiteral("wexli.mdb")};
+// What the engine opens beside the database: a pipe there would hold it.
+const QStringList companionFiles = {QStringLiteral("wexli.db-journal"), QStringLiteral("wexli.db-wal"),
+                                    QStringLiteral("wexli.db-shm")};
 } // namespace
 
 bool wexli::openNotes()
 {
-    m_db = openNotesDatabase(databasePath());
+    m_db = openNotesDatabase(databasePath(), m_dataFolder);
     notka.setConnection(m_db.get());
     notka2.setConnection(m_db.get());
     notka.setRecordSource(Query::mainSubjects);
@@ -100,7 +103,7 @@ bool wexli::Form_Load()
 
     // Only the holder of the lock may clear what a killed import left.
     notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
-    for (const QString &name : dataFiles) {
+    for (const QString &name : dataFiles + companionFiles) {
         const QString path = folder.filePath(name);
         const platform::FileCheck fileCheck = platform::checkDataFile(path);
         if (fileCheck.problem != platform::FileCheck::Problem::None) {

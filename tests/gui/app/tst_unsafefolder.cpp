@@ -166,6 +166,15 @@ private slots:
         QTest::newRow("settings file is a named pipe") << QStringLiteral("wexli.dat") << true << notAFile;
         QTest::newRow("notes database is a named pipe") << QStringLiteral("wexli.db") << true << notAFile;
         QTest::newRow("Access file is a named pipe") << QStringLiteral("wexli.mdb") << true << notAFile;
+        // Beside the database, the engine would wait on them for ever.
+        QTest::newRow("notes journal is a named pipe") << QStringLiteral("wexli.db-journal") << true << notAFile;
+        QTest::newRow("notes log is a named pipe") << QStringLiteral("wexli.db-wal") << true << notAFile;
+        QTest::newRow("notes shared memory is a named pipe") << QStringLiteral("wexli.db-shm") << true << notAFile;
+        QTest::newRow("notes journal is a folder")
+            << QStringLiteral("wexli.db-journal") << false
+            << QStringLiteral("The notes file %1 is not a regular file (a folder, a named pipe or a device has its "
+                              "name). It was left as it is; remove it or give it another name, and start the program "
+                              "again.");
         QTest::newRow("notes database is a folder")
             << QStringLiteral("wexli.db") << false
             << QStringLiteral("The notes file %1 is not a regular file (a folder, a named pipe or a device has its "
