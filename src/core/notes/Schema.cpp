@@ -2,6 +2,7 @@
 
 #include "core/common/Captions.h"
 #include "core/platform/Backup.h"
+#include "core/platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,80 @@ create table lista3 (
 create index lista2_identyfikatorlisty1 on lista2 (identyfikatorlisty1, identyfikator, nazwa2);
 create index lista3_identyfikatorlisty2 on lista3 (identyfikatorlisty2, identyfikator, nazwa3);
 )sql";
+
+// The tables that layout 2 adds. An entry deleted at any level is one row
+// of trash, saying where it stood: its level, its own key, its parent's key
+// (0 for a main subject), its position among its siblings at the time and
+// when it went. The rows it took along keep their keys and columns in the
+// trash_lista tables, so a restore puts them back unchanged under the same
+// keys (never reused, so still free), and the versions and drafts, which
+// name descriptions by key, still belong to them. Times are seconds since
+// 1970 (UTC).
+const char layout2Sql[] = R"sql(
+create table trash (
+    id integer primary key autoincrement,
+    level integer not null check (level between 1 and 3),
+    entry_key integer not null,
+    parent_key integer not null default 0,
+    position integer not null default 0,
+    deleted_at integer not null
+);
+create table trash_lista1 (
+    trash_id integer not null references trash (id),
+    identyfikator integer not null,
+    nazwa1 text not null default ''
+);
+create table trash_lista2 (
+    trash_id integer not null references trash (id),
+    identyfikator integer not null,
+    identyfikatorlisty1 integer not null default 0,
+    nazwa2 text not null default ''
+);
+create table trash_lista3 (
+    trash_id integer not null references trash (id),
+    identyfikator integer not null,
+    identyfikatorlisty2 integer not null default 0,
+    nazwa3 text not null default '',
+    tekst longtext not null default ''
+);
+create index trash_deleted_at on trash (deleted_at);
+create index trash_lista1_trash_id on trash_lista1 (trash_id);
+create index trash_lista2_trash_id on trash_lista2 (trash_id);
+create index trash_lista3_trash_id on trash_lista3 (trash_id);
+
+create table note_versions (
+    id integer primary key autoincrement,
+    description_key integer not null,
+    tekst longtext not null default '',
+    saved_at integer not null
+);
+create index note_versions_description on note_versions (description_key, id);
+
+create table note_drafts (
+    id integer primary key autoincrement,
+    description_key integer not null,
+    tekst longtext not null default '',
+    written_at integer not null
+);
+create index note_drafts_description on note_drafts (description_key, id);
+)sql";
+
+void run(sqlite3 *db, const QByteArray &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
+        sqlite3_free(error);
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        throw platform::DbError(message, code);
+    }
+}
+
+QByteArray stamp(int version)
+{
+    return QByteArray("pragma user_version = ") + QByteArray::number(version) + ';';
+}
 
 } // namespace
 
@@ -155,25 +230,61 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
                        "gets lost. Start it again once the file can be written.")
             .arg(path, why);
     }
+    case Problem::Newer:
+        return caption(polish,
+                       "Plik notatek %1 zapisała nowsza wersja programu (układ %2; ta wersja zna układy do %3). "
+                       "Pozostawiono go bez zmian. Uruchom nowszą wersję programu albo umieść na jego miejscu kopię "
+                       "zapisaną przez tę wersję.",
+                       "The notes file %1 was written by a newer version of the program (layout %2; this version "
+                       "knows layouts up to %3). It was left as it is. Start the newer version, or put a copy "
+                       "written by this version in its place.")
+            .arg(path, detail, QString::number(schemaVersion));
+    case Problem::NoBackup:
+        return caption(polish,
+                       "Plik notatek %1 trzeba przenieść do układu tej wersji programu, a przedtem zrobić jego kopię "
+                       "zapasową; kopia nie powstała: %2. Plik pozostawiono bez zmian. Zwolnij miejsce lub popraw "
+                       "folder kopii %3 i uruchom program ponownie.",
+                       "The notes file %1 must be brought to this version's layout, and a backup of it made first; "
+                       "the backup was not made: %2. The file was left as it is. Free some space or mend the "
+                       "backup folder %3, and start the program again.")
+            .arg(path, detail, QDir::toNativeSeparators(platform::backup::folder(QFileInfo(file).absolutePath())));
     }
     return {};
 }
 
 void createSchema(sqlite3 *db)
 {
-    char *error = nullptr;
-    const QByteArray sql = QByteArray("begin;") + schemaSql + QByteArray("pragma application_id = ")
-        + QByteArray::number(applicationId) + QByteArray("; pragma user_version = ") + QByteArray::number(schemaVersion)
-        + QByteArray("; commit;");
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
-        sqlite3_free(error);
-        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        throw platform::DbError(message);
-    }
+    run(db,
+        QByteArray("begin;") + schemaSql + layout2Sql + QByteArray("pragma application_id = ")
+            + QByteArray::number(applicationId) + ';' + stamp(schemaVersion) + QByteArray("commit;"));
 }
 
-std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
+void upgradeSchema(sqlite3 *db)
+{
+    // Immediate: the version read and the tables added under one write lock.
+    run(db, "begin immediate");
+    sqlite3_stmt *raw = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "pragma user_version", -1, &raw, nullptr) == SQLITE_OK) {
+        const platform::Statement stmt(raw);
+        if (sqlite3_step(raw) == SQLITE_ROW)
+            version = sqlite3_column_int(raw, 0);
+    }
+    if (version < 0) {
+        const platform::DbError error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+        throw error;
+    }
+    // Layouts 0 (files made before the stamp) and 1 hold the outline only.
+    QByteArray sql;
+    if (version < 2)
+        sql += layout2Sql;
+    if (version < schemaVersion)
+        sql += stamp(schemaVersion);
+    run(db, sql + "commit;");
+}
+
+std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const QString &backupDataFolder)
 {
     using Kind = platform::SqliteFileFacts::Kind;
     using Problem = NotesFileError::Problem;
@@ -189,6 +300,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
         break;
     }
     case Kind::NotRegular: throw NotesFileError(Problem::NotRegular, path);
+    case Kind::CompanionNotRegular: throw NotesFileError(Problem::NotRegular, facts.detail);
     case Kind::Unreadable: throw NotesFileError(Problem::CannotRead, path, facts.detail);
     case Kind::NotSqlite: throw NotesFileError(Problem::NotADatabase, path);
     case Kind::Damaged:
@@ -202,6 +314,9 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
         if ((facts.applicationId != 0 && facts.applicationId != quint32(applicationId))
             || (facts.writeAheadLog && facts.applicationId == 0))
             throw NotesFileError(Problem::Foreign, path);
+        // Read from the header: the engine would play a journal back into it.
+        if (facts.applicationId == quint32(applicationId) && facts.userVersion > quint32(schemaVersion))
+            throw NotesFileError(Problem::Newer, path, QString::number(facts.userVersion));
         break;
     case Kind::Empty: break;
     }
@@ -220,6 +335,20 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path)
             createSchema(db->handle());
         } else if (tables != 3) {
             throw NotesFileError(Problem::NotANotebook, path);
+        } else {
+            const qlonglong version = db->scalar(QStringLiteral("pragma user_version")).toLongLong();
+            if (version > schemaVersion)
+                throw NotesFileError(Problem::Newer, path, QString::number(version));
+            if (version < schemaVersion) {
+                // The day's copy keeps the file as the earlier version wrote it.
+                const QDate today = platform::Clock::today();
+                if (!backupDataFolder.isEmpty() && platform::backup::due(backupDataFolder, today)) {
+                    const QString why = platform::backup::makeDay(backupDataFolder, today);
+                    if (!why.isEmpty())
+                        throw NotesFileError(Problem::NoBackup, path, why);
+                }
+                upgradeSchema(db->handle());
+            }
         }
     } catch (const NotesFileError &) {
         throw;

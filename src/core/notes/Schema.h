@@ -13,7 +13,16 @@ namespace notes {
 
 // 'wexl' in PRAGMA application_id marks a notes database as ours.
 constexpr int applicationId = 0x7765786c;
-constexpr int schemaVersion = 1;
+// The layout the program writes, in PRAGMA user_version. 1: the outline's
+// three tables; 2: the trash, the note versions and the drafts beside them.
+// Layouts only ever add tables, so an older program still reads the file.
+constexpr int schemaVersion = 2;
+
+// The versions kept of each note: the last 50, and fewer when together they
+// pass 20 MB (the newest is always kept). Fifty saves cover weeks of daily
+// edits; the cap keeps a note of megabytes from multiplying the file.
+constexpr int keptVersions = 50;
+constexpr qint64 keptVersionBytes = 20 * 1024 * 1024;
 
 // Why a file cannot be used as the notes database. message() is the English
 // text; text() gives it in the interface language.
@@ -28,6 +37,8 @@ public:
         Foreign,      // stamped by another program, or in a mode ours never uses
         Damaged,      // damage says how
         ReadOnly,     // why: a platform::WriteBlock
+        Newer,        // detail: the file's layout, written by a later version
+        NoBackup,     // detail: why the backup before an upgrade failed
     };
     enum class Damage { Header, CutShort, Pages };
 
@@ -48,9 +59,15 @@ private:
     int m_reason = 0; // the Damage or platform::WriteBlock
 };
 
-// Creates the three outline tables and their parent-key indexes on an empty
-// database, and stamps it. Keys are generated, increasing and never reused.
+// Creates the outline's tables and their parent-key indexes on an empty
+// database, with the tables beside them, and stamps it. Keys are generated,
+// increasing and never reused.
 void createSchema(sqlite3 *db);
+
+// Brings a notebook of an earlier layout to schemaVersion in one
+// transaction: the new tables are added, the outline's three are left as
+// they are. Nothing happens when it has the layout already.
+void upgradeSchema(sqlite3 *db);
 
 // Opens the notes database at path, creating it with the schema when the
 // file is missing or empty. The file is looked at without the engine first:
@@ -59,9 +76,12 @@ void createSchema(sqlite3 *db);
 // application id, or a write-ahead log ours never uses) is left exactly as
 // it was, journal and log included, and reported with NotesFileError; so is
 // one that holds other tables but not the outline's, and one that the engine
-// can open for reading only. Registers the program's SQL functions on the
-// connection.
-std::unique_ptr<platform::Database> openNotesDatabase(const QString &path);
+// can open for reading only. A file of a later layout than schemaVersion is
+// refused before the engine opens it. One of an earlier layout is upgraded
+// in place; with a backupDataFolder, the day's backup of that data folder is
+// made first when it has none, and the file stays as it was when that
+// backup fails. Registers the program's SQL functions on the connection.
+std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const QString &backupDataFolder = {});
 
 // Adds the program's own SQL functions (the case-insensitive LIKE) to a
 // connection.

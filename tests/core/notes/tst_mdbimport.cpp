@@ -253,6 +253,8 @@ void tst_mdbimport::newKeysContinueAboveImportedOnes()
     const auto result = notes::access::importFile(folder.mdbPath(), folder.dbPath());
     QCOMPARE(result.fault, Fault::None);
     QCOMPARE(result.counts.orphans, orphans);
+    // Written in the current layout, so no upgrade follows.
+    QCOMPARE(platform::inspectSqliteFile(folder.dbPath()).userVersion, quint32(notes::schemaVersion));
 
     // Added the way the outline adds entries.
     auto db = notes::openNotesDatabase(folder.dbPath());

@@ -2,6 +2,7 @@
 // that says what is wrong with which file, and every byte of the folder as
 // it was, journal and write-ahead log included.
 #include "gui/app/StartupFixture.h"
+#include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
 
 #include <QDir>
@@ -156,6 +157,23 @@ private slots:
             << badCatalogue << QByteArray() << QByteArray()
             << damagedEnglish.arg(QStringLiteral("%1"), QStringLiteral("its pages cannot be read whole"));
 
+        // user_version in the header, as a later version would stamp it.
+        QByteArray later = good;
+        later[63] = char(notes::schemaVersion + 1);
+        QTest::newRow("written by a later version")
+            << later << QByteArray() << QByteArray()
+            << QStringLiteral("The notes file %1 was written by a newer version of the program (layout %2; this "
+                              "version knows layouts up to %3). It was left as it is. Start the newer version, or "
+                              "put a copy written by this version in its place.")
+                   .arg(QStringLiteral("%1"), QString::number(notes::schemaVersion + 1),
+                        QString::number(notes::schemaVersion));
+        QTest::newRow("written by a later version, Polish settings")
+            << later << QByteArray() << settingsWithLanguage(1)
+            << QStringLiteral("Plik notatek %1 zapisała nowsza wersja programu (układ %2; ta wersja zna układy do %3). "
+                              "Pozostawiono go bez zmian. Uruchom nowszą wersję programu albo umieść na jego "
+                              "miejscu kopię zapisaną przez tę wersję.")
+                   .arg(QStringLiteral("%1"), QString::number(notes::schemaVersion + 1),
+                        QString::number(notes::schemaVersion));
         const Files empty = foreignDatabase(0x4d4f4e59, false, false);
         QTest::newRow("another program's empty database") << empty.db << QByteArray() << QByteArray() << foreignEnglish;
         const Files full = foreignDatabase(0x4d4f4e59, true, false);
