@@ -41,8 +41,8 @@ void writeLayout1(const QString &path, const QByteArray &after = {})
 QStringList outline(const platform::Database &db)
 {
     QStringList out;
-    auto stmt = db.prepare(QStringLiteral(
-        "select sql from sqlite_master where tbl_name in ('lista1', 'lista2', 'lista3') order by name"));
+    auto stmt = db.prepare(
+        QStringLiteral("select sql from sqlite_master where tbl_name in ('lista1', 'lista2', 'lista3') order by name"));
     while (sqlite3_step(stmt.get()) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
     for (const char *table : {"lista1", "lista2", "lista3"}) {
@@ -51,9 +51,9 @@ QStringList outline(const platform::Database &db)
             QStringList row;
             for (int i = 0; i < sqlite3_column_count(rows.get()); ++i)
                 row << QString::number(sqlite3_column_type(rows.get(), i))
-                           + QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_column_blob(rows.get(), i)),
-                                                            sqlite3_column_bytes(rows.get(), i))
-                                                     .toHex());
+                        + QString::fromLatin1(QByteArray(static_cast<const char *>(sqlite3_column_blob(rows.get(), i)),
+                                                         sqlite3_column_bytes(rows.get(), i))
+                                                  .toHex());
             out << row.join(QLatin1Char('|'));
         }
     }
@@ -63,15 +63,15 @@ QStringList outline(const platform::Database &db)
 QStringList tables(const platform::Database &db)
 {
     QStringList out;
-    auto stmt = db.prepare(
-        QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' order by name"));
+    auto stmt = db.prepare(QStringLiteral(
+        "select name from sqlite_master where type = 'table' and name not like 'sqlite_%' order by name"));
     while (sqlite3_step(stmt.get()) == SQLITE_ROW)
         out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0)));
     return out;
 }
 
-const QStringList allTables = {"lista1",     "lista2",       "lista3",       "note_drafts", "note_versions",
-                               "trash",      "trash_lista1", "trash_lista2", "trash_lista3"};
+const QStringList allTables = {"lista1", "lista2",       "lista3",       "note_drafts", "note_versions",
+                               "trash",  "trash_lista1", "trash_lista2", "trash_lista3"};
 
 } // namespace
 
