@@ -20,6 +20,9 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
 
     wexli window;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype restore = arguments.indexOf(QStringLiteral("--restore")); restore > 0)
+        window.setRestoreDay(arguments.value(restore + 1, QStringLiteral("")));
     if (!window.Form_Load())
         return 0;
     // Ending the session ends the program as its Exit command does.

@@ -1,5 +1,6 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/DailyBackup.h"
+#include "gui/app/DayRestore.h"
 #include "gui/app/StartupImport.h"
 #include "gui/app/StartupLanguage.h"
 #include "gui/app/SecondStart.h"
@@ -91,6 +92,8 @@ bool wexli::Form_Load()
         // that cannot be made at all, says which file to look at.
         if (m_instance->state() != platform::SingleInstance::State::RunningCopy)
             platform::MessageBox::show(nullptr, app::startupText::lock(*m_instance, polish));
+        else if (!m_restoreDay.isNull())
+            platform::MessageBox::show(nullptr, app::restoreWhileRunningText(polish));
         else if (!app::SecondStart::handOver(m_dataFolder))
             platform::MessageBox::show(nullptr, app::startupText::notAnswering(m_dataFolder, polish));
         return false;
@@ -111,6 +114,9 @@ bool wexli::Form_Load()
             return false;
         }
     }
+    // Nothing has the files open yet, and the lock keeps every other copy out.
+    if (!m_restoreDay.isNull() && !app::restoreAtStart(m_dataFolder, m_restoreDay, polish))
+        return false;
 
     // Links in the note text open on a double click.
     Module1::HookLinks(teksty, this);

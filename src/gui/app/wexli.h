@@ -39,6 +39,8 @@ public:
     // Start-up. False when the program is to end at once (a second
     // instance, or a start-up failure already reported).
     bool Form_Load();
+    // Makes Form_Load put the backup of that day (yyyy-MM-dd) in place first.
+    void setRestoreDay(const QString &day) { m_restoreDay = day; }
     // Ends the program: takes positions and writes the settings, removes
     // the tray icon. Also what the end of the session does.
     void exitProgram();
@@ -171,6 +173,7 @@ private:
     std::unique_ptr<platform::Database> m_db;
     common::SettingsFile m_settingsFile;
     QString m_dataFolder;
+    QString m_restoreDay;
     // Owned as a child window.
     Form1 *m_form1 = nullptr;
     info1 *m_popup = nullptr;

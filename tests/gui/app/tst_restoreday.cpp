@@ -1,0 +1,147 @@
+// A start asked to go back to a day: the day's backup is put in place before
+// anything opens the files, the start goes on with it and says where the
+// files that were current went; a day without a usable backup changes
+// nothing and ends the start with a message listing the days there are.
+#include "gui/app/StartupFixture.h"
+#include "core/platform/Backup.h"
+#include "core/platform/Clock.h"
+#include "support/WindowSupport.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+const QDate today(2026, 12, 22);
+
+QString outline(const char *name)
+{
+    return QStringLiteral("insert into lista1 values (1, '%1');"
+                          "insert into lista2 values (1, 1, 'pod');"
+                          "insert into lista3 values (1, 1, 'opis', 'notatka');")
+        .arg(QLatin1String(name));
+}
+
+std::map<QString, QByteArray> contents(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QString &name : filesUnder(folder))
+        out[name] = readFile(QDir(folder).filePath(name));
+    return out;
+}
+
+// The current notebook, and backups of two days.
+void prepare(const DataFolder &data, bool polish = true)
+{
+    writeFile(data.file(QStringLiteral("wexli.dat")), startuptest::settingsWithLanguage(polish ? 1 : 0));
+    execSql(data.file(QStringLiteral("wexli.db")), outline("obecny"));
+    writeFile(data.file(QStringLiteral("kal.dat")), QByteArray(297600, ' '));
+    for (const QDate day : {QDate(2026, 12, 18), QDate(2026, 12, 20)}) {
+        const QString folder = platform::backup::dayFolder(data.path(), day);
+        QVERIFY(QDir().mkpath(folder));
+        execSql(QDir(folder).filePath(QStringLiteral("wexli.db")),
+                outline(day.day() == 20 ? "z kopii" : "starszy"));
+    }
+}
+
+} // namespace
+
+class tst_restoreday final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { platform::Clock::setNow(QDateTime(today, QTime(9, 30))); }
+    void cleanup() { platform::Clock::setNow({}); }
+
+    void startsOnTheRestoredDay()
+    {
+        DataFolder data;
+        prepare(data);
+        const QByteArray current = readFile(data.file(QStringLiteral("wexli.db")));
+        MessageBoxRecorder boxes;
+        auto w = std::make_unique<wexli>();
+        w->setRestoreDay(QStringLiteral("2026-12-20"));
+        QVERIFY(w->Form_Load());
+        const QString aside = data.file(QStringLiteral("before-restore-2026-12-22-093000"));
+        QCOMPARE(boxes.texts,
+                 QStringList(QStringLiteral("Przywrócono kopię zapasową z dnia 2026-12-20 (wexli.db). Dotychczasowe "
+                                            "pliki są w folderze %1; nic nie zostało usunięte.")
+                                 .arg(aside)));
+        QCOMPARE(items(control<QListWidget>(w.get(), QStringLiteral("List"), 1)), QStringList(QStringLiteral("z kopii")));
+        QCOMPARE(readFile(QDir(aside).filePath(QStringLiteral("wexli.db"))), current);
+        // The day had no reminders file: the current one is in use still.
+        QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))).size(), 297600);
+        w->exitProgram();
+    }
+
+    void nothingChangesWithoutAUsableDay_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no backup that day")
+            << "2026-12-19" << true
+            << "Nie ma kopii zapasowej z dnia 2026-12-19 w folderze %1. Kopie są z dni: 2026-12-20, 2026-12-18. "
+               "Nic nie zostało zmienione.";
+        QTest::newRow("no backup that day, English settings")
+            << "2026-12-21" << false
+            << "There is no backup of 2026-12-21 in the folder %1. Backups exist for the days: 2026-12-20, "
+               "2026-12-18. Nothing was changed.";
+        QTest::newRow("not a date") << "2026-12-32" << true
+                                    << "„2026-12-32” nie jest datą w postaci RRRR-MM-DD. Kopie są z dni: 2026-12-20, "
+                                       "2026-12-18.";
+        QTest::newRow("no day given") << "" << true << "„” nie jest datą w postaci RRRR-MM-DD. Kopie są z dni: 2026-12-20, "
+                                               "2026-12-18.";
+    }
+    void nothingChangesWithoutAUsableDay()
+    {
+        QFETCH(QString, day);
+        QFETCH(bool, polish);
+        QFETCH(QString, message);
+        DataFolder data;
+        prepare(data, polish);
+        const auto before = contents(data.path());
+        MessageBoxRecorder boxes;
+        auto w = std::make_unique<wexli>();
+        w->setRestoreDay(day);
+        QVERIFY(!w->Form_Load());
+        QCOMPARE(boxes.texts, QStringList(message.contains(QLatin1String("%1"))
+                                              ? message.arg(platform::backup::folder(data.path()))
+                                              : message));
+        w.reset();
+        auto after = contents(data.path());
+        after.erase(QStringLiteral("wexli.lock"));
+        QCOMPARE(after, before);
+    }
+
+    // The running copy has the files open: a restore asked of a second
+    // start says so and changes nothing.
+    void refusedWhileACopyRuns()
+    {
+        DataFolder data;
+        prepare(data);
+        MessageBoxRecorder boxes;
+        auto running = startProgram();
+        QVERIFY(running);
+        const auto before = contents(data.path());
+        auto second = std::make_unique<wexli>();
+        second->setRestoreDay(QStringLiteral("2026-12-20"));
+        QVERIFY(!second->Form_Load());
+        QCOMPARE(boxes.texts,
+                 QStringList(QStringLiteral("Program już działa, a kopię zapasową można przywrócić tylko wtedy, gdy "
+                                            "nie jest uruchomiony. Zakończ go (menu ikony w zasobniku, „Zakończ”) i "
+                                            "uruchom ponownie z --restore.")));
+        QCOMPARE(contents(data.path()), before);
+        QCOMPARE(items(control<QListWidget>(running.get(), QStringLiteral("List"), 1)),
+                 QStringList(QStringLiteral("obecny")));
+        running->exitProgram();
+    }
+};
+
+QTEST_MAIN(tst_restoreday)
+#include "tst_restoreday.moc"
