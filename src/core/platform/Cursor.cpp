@@ -67,23 +67,6 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
-// Whether the current row of stmt (one column) holds a text already, as the
-// cursor would show it. Bytes that are not UTF-8, and a blob, show decoded:
-// written back unchanged they would become that decoding, so they count as
-// holding it.
-bool holdsText(sqlite3_stmt *stmt, const QString &text)
-{
-    const int type = sqlite3_column_type(stmt, 0);
-    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
-        return false;
-    const char *bytes = static_cast<const char *>(sqlite3_column_blob(stmt, 0));
-    const qsizetype size = sqlite3_column_bytes(stmt, 0);
-    const QByteArray utf8 = text.toUtf8();
-    if (utf8.size() == size && (size == 0 || std::memcmp(utf8.constData(), bytes, size_t(size)) == 0))
-        return true;
-    return QString::fromUtf8(bytes, size) == text;
-}
-
 // Steps a statement that returns no rows.
 void runOn(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
 {
@@ -726,17 +709,9 @@ void Cursor::update()
     std::vector<QString> changedTables;
     for (const auto &[column, value] : m_changes) {
         const Query::Column &c = m_query->columns[size_t(column)];
-        if (value.typeId() == QMetaType::QString) {
-            sqlite3_stmt *read =
-                statement(QStringLiteral("select %1 from %2 where rowid = ?").arg(quoted(c.origin), quoted(c.table)));
-            Running run(read);
-            sqlite3_bind_int64(read, 1, rowid(m_pos, c.tableIndex));
-            const int rc = sqlite3_step(read);
-            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-                fail(rc);
-            if (rc == SQLITE_ROW && holdsText(read, value.toString()))
-                continue;
-        }
+        if (value.typeId() == QMetaType::QString
+            && m_db->holdsText(c.table, c.origin, rowid(m_pos, c.tableIndex), value.toString()))
+            continue;
         runOn(db,
               statement(QStringLiteral("update %1 set %2 = ? where rowid = ?").arg(quoted(c.table), quoted(c.origin))),
               {value, rowid(m_pos, c.tableIndex)});

@@ -184,6 +184,29 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) const
     return {};
 }
 
+bool Database::holdsText(const QString &table, const QString &column, qint64 rowid, const QString &text) const
+{
+    const auto quoted = [](QString name) {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    Statement stmt = prepare(QStringLiteral("select %1 from %2 where rowid = ?").arg(quoted(column), quoted(table)));
+    sqlite3_bind_int64(stmt.get(), 1, rowid);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE)
+        return false;
+    if (rc != SQLITE_ROW)
+        throw DbError(lastError(), lastErrorCode());
+    const int type = sqlite3_column_type(stmt.get(), 0);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+        return false;
+    const char *bytes = static_cast<const char *>(sqlite3_column_blob(stmt.get(), 0));
+    const qsizetype size = sqlite3_column_bytes(stmt.get(), 0);
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() == size && (size == 0 || std::memcmp(utf8.constData(), bytes, size_t(size)) == 0))
+        return true;
+    return QString::fromUtf8(bytes, size) == text;
+}
+
 namespace {
 
 quint32 be32(const unsigned char *p)

@@ -91,6 +91,13 @@ public:
     // permissions, an immutable file, a read-only file system).
     bool readOnly() const;
 
+    // Whether a row's column holds text already as a read shows it. Bytes
+    // that are not UTF-8, and a blob, read as their decoding (U+FFFD where
+    // they do not decode): writing that text back would change the stored
+    // bytes and nothing the user saw, so they count as holding it. False for
+    // a missing row. Writers of user text ask this first.
+    bool holdsText(const QString &table, const QString &column, qint64 rowid, const QString &text) const;
+
     static void bind(sqlite3_stmt *stmt, const QVariantList &params);
     static QVariant columnValue(sqlite3_stmt *stmt, int column);
 

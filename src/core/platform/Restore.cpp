@@ -133,8 +133,7 @@ QString placeCopy(const QString &from, const QString &to)
 
 QString newAsideFolder(const QString &dataFolder)
 {
-    const QString stem = QStringLiteral("before-restore-")
-        + Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString stem = QStringLiteral("before-restore-") + Clock::now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     const QDir data(dataFolder);
     for (int n = 1; n < 100; ++n) {
         const QString path = data.filePath(n == 1 ? stem : stem + QStringLiteral("-%1").arg(n));
