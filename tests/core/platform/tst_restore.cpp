@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(r.restored, (QStringList{QStringLiteral("wexli.db"), QStringLiteral("kal.dat")}));
         QCOMPARE(r.aside, data.file(QStringLiteral("before-restore-2026-12-22-140509")));
 
-        QCOMPARE(descriptions(db), (QStringList{"kopia-1", "kopia-2", "kopia-3", "kopia-4", "kopia-5", "kopia-6",
-                                                "kopia-7"}));
+        QCOMPARE(descriptions(db),
+                 (QStringList{"kopia-1", "kopia-2", "kopia-3", "kopia-4", "kopia-5", "kopia-6", "kopia-7"}));
         QCOMPARE(readFile(db), day.at(QStringLiteral("wexli.db")));
         QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))), QByteArray("reminders of the day"));
         // The day had no settings file: the current one stays.
@@ -143,7 +143,7 @@ private slots:
 
     void refusedRestoreChangesNothing_data()
     {
-        QTest::addColumn<QString>("dayDb");     // "": no database in the day's folder; "none": no folder
+        QTest::addColumn<QString>("dayDb"); // "": no database in the day's folder; "none": no folder
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("detail");
         QTest::newRow("no such day") << "none" << int(Result::Outcome::NoBackup) << "";
@@ -208,7 +208,8 @@ private slots:
         QCOMPARE(r.file, data.file(QStringLiteral("kal.dat")));
         QVERIFY(r.aside.isEmpty());
         QCOMPARE(contents(data.path()), before);
-        QCOMPARE(descriptions(data.file(QStringLiteral("wexli.db"))), (QStringList{"current-1", "current-2", "current-3"}));
+        QCOMPARE(descriptions(data.file(QStringLiteral("wexli.db"))),
+                 (QStringList{"current-1", "current-2", "current-3"}));
     }
 };
 

@@ -44,8 +44,7 @@ void prepare(const DataFolder &data, bool polish = true)
     for (const QDate day : {QDate(2026, 12, 18), QDate(2026, 12, 20)}) {
         const QString folder = platform::backup::dayFolder(data.path(), day);
         QVERIFY(QDir().mkpath(folder));
-        execSql(QDir(folder).filePath(QStringLiteral("wexli.db")),
-                outline(day.day() == 20 ? "z kopii" : "starszy"));
+        execSql(QDir(folder).filePath(QStringLiteral("wexli.db")), outline(day.day() == 20 ? "z kopii" : "starszy"));
     }
 }
 
@@ -72,7 +71,8 @@ private slots:
                  QStringList(QStringLiteral("Przywrócono kopię zapasową z dnia 2026-12-20 (wexli.db). Dotychczasowe "
                                             "pliki są w folderze %1; nic nie zostało usunięte.")
                                  .arg(aside)));
-        QCOMPARE(items(control<QListWidget>(w.get(), QStringLiteral("List"), 1)), QStringList(QStringLiteral("z kopii")));
+        QCOMPARE(items(control<QListWidget>(w.get(), QStringLiteral("List"), 1)),
+                 QStringList(QStringLiteral("z kopii")));
         QCOMPARE(readFile(QDir(aside).filePath(QStringLiteral("wexli.db"))), current);
         // The day had no reminders file: the current one is in use still.
         QCOMPARE(readFile(data.file(QStringLiteral("kal.dat"))).size(), 297600);
@@ -95,8 +95,9 @@ private slots:
         QTest::newRow("not a date") << "2026-12-32" << true
                                     << "„2026-12-32” nie jest datą w postaci RRRR-MM-DD. Kopie są z dni: 2026-12-20, "
                                        "2026-12-18.";
-        QTest::newRow("no day given") << "" << true << "„” nie jest datą w postaci RRRR-MM-DD. Kopie są z dni: 2026-12-20, "
-                                               "2026-12-18.";
+        QTest::newRow("no day given") << "" << true
+                                      << "„” nie jest datą w postaci RRRR-MM-DD. Kopie są z dni: 2026-12-20, "
+                                         "2026-12-18.";
     }
     void nothingChangesWithoutAUsableDay()
     {
@@ -110,9 +111,9 @@ private slots:
         auto w = std::make_unique<wexli>();
         w->setRestoreDay(day);
         QVERIFY(!w->Form_Load());
-        QCOMPARE(boxes.texts, QStringList(message.contains(QLatin1String("%1"))
-                                              ? message.arg(platform::backup::folder(data.path()))
-                                              : message));
+        QCOMPARE(boxes.texts,
+                 QStringList(message.contains(QLatin1String("%1")) ? message.arg(platform::backup::folder(data.path()))
+                                                                   : message));
         w.reset();
         auto after = contents(data.path());
         after.erase(QStringLiteral("wexli.lock"));
