@@ -239,6 +239,15 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
                        "knows layouts up to %3). It was left as it is. Start the newer version, or put a copy "
                        "written by this version in its place.")
             .arg(path, detail, QString::number(schemaVersion));
+    case Problem::NotUpgraded:
+        return caption(polish,
+                       "Pliku notatek %1 nie udało się przenieść do układu tej wersji programu (%2). Pozostawiono go "
+                       "bez zmian. Zamknij inne programy, które mogą go używać, zadbaj o wolne miejsce na dysku i "
+                       "uruchom program ponownie.",
+                       "The notes file %1 could not be brought to this version's layout (%2). It was left as it is. "
+                       "Close other programs that may use it, make sure the disk has free space, and start the "
+                       "program again.")
+            .arg(path, detail);
     case Problem::NoBackup:
         return caption(polish,
                        "Plik notatek %1 trzeba przenieść do układu tej wersji programu, a przedtem zrobić jego kopię "
@@ -347,7 +356,14 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
                     if (!why.isEmpty())
                         throw NotesFileError(Problem::NoBackup, path, why);
                 }
-                upgradeSchema(db->handle());
+                try {
+                    upgradeSchema(db->handle());
+                } catch (const platform::DbError &e) {
+                    // Rolled back: the file is as the earlier version left it.
+                    if (platform::isDamage(e.code()) || platform::isReadFailure(e.code()))
+                        throw;
+                    throw NotesFileError(Problem::NotUpgraded, path, e.message());
+                }
             }
         }
     } catch (const NotesFileError &) {

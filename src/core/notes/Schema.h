@@ -39,6 +39,7 @@ public:
         ReadOnly,     // why: a platform::WriteBlock
         Newer,        // detail: the file's layout, written by a later version
         NoBackup,     // detail: why the backup before an upgrade failed
+        NotUpgraded,  // detail: the engine's text
     };
     enum class Damage { Header, CutShort, Pages };
 

@@ -182,6 +182,35 @@ private slots:
                  (QStringList{QStringLiteral("backups"), QStringLiteral("wexli.db")}));
     }
 
+    // Another program writing the file: the upgrade waits its second, then
+    // says so and leaves the file to the earlier layout.
+    void upgradeUnderAnotherWriterLeavesTheFile()
+    {
+        DataFolder folder;
+        const QString path = folder.file(QStringLiteral("wexli.db"));
+        writeLayout1(path);
+        const QByteArray old = readFile(path);
+        sqlite3 *other = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &other);
+        QCOMPARE(sqlite3_exec(other, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK);
+        try {
+            notes::openNotesDatabase(path);
+            QFAIL("upgraded under another writer");
+        } catch (const notes::NotesFileError &e) {
+            QCOMPARE(e.problem(), notes::NotesFileError::Problem::NotUpgraded);
+            QCOMPARE(e.text(false),
+                     QStringLiteral("The notes file %1 could not be brought to this version's layout (database is "
+                                    "locked). It was left as it is. Close other programs that may use it, make sure "
+                                    "the disk has free space, and start the program again.")
+                         .arg(path));
+        }
+        sqlite3_exec(other, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(readFile(path), old);
+        QCOMPARE(notes::openNotesDatabase(path)->scalar(QStringLiteral("pragma user_version")).toInt(),
+                 notes::schemaVersion);
+    }
+
     void laterLayoutIsRefusedAndLeft_data()
     {
         QTest::addColumn<QByteArray>("after");
