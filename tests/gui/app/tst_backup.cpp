@@ -3,7 +3,9 @@
 #include "gui/app/DailyBackup.h"
 #include "gui/app/wexli.h"
 #include "core/platform/Backup.h"
+#include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
+#include "core/platform/Database.h"
 #include "support/WindowSupport.h"
 
 #include <QDir>
@@ -184,6 +186,33 @@ private slots:
             boxes.texts.first().endsWith(QStringLiteral(" Kopie z ostatnich dni są w folderze %1.")
                                              .arg(QDir::toNativeSeparators(platform::backup::folder(data.path())))),
             qPrintable(boxes.texts.first()));
+    }
+
+    // The first start of this version on a file of the earlier layout: the
+    // day's backup keeps the file as it was before the upgrade.
+    void upgradeKeepsTheEarlierFileInTheDaysBackup()
+    {
+        DataFolder data;
+        const QString db = data.file(QStringLiteral("wexli.db"));
+        sqlite3 *h = nullptr;
+        sqlite3_open(QFile::encodeName(db).constData(), &h);
+        QCOMPARE(sqlite3_exec(h, readFile(dataPath(QStringLiteral("notebook-layout1.sql"))).constData(), nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        QCOMPARE(runOnce(), 0); // made before the window, not after it
+        const QString today = day(data, firstDay);
+        // The engine's copy, page by page: the earlier layout, its tables only.
+        QCOMPARE(platform::inspectSqliteFile(today + QStringLiteral("/wexli.db")).userVersion, 1u);
+        auto copy = platform::Database::open(today + QStringLiteral("/wexli.db"), false);
+        QCOMPARE(copy->scalar(QStringLiteral("select group_concat(name, ' ') from (select name from sqlite_master "
+                                             "where type = 'table' order by name)"))
+                     .toString(),
+                 QStringLiteral("lista1 lista2 lista3 sqlite_sequence"));
+        copy.reset();
+        QCOMPARE(mainSubjects(today + QStringLiteral("/wexli.db")), (QStringList{"Dom", "Praca"}));
+        QCOMPARE(platform::inspectSqliteFile(db).userVersion, quint32(notes::schemaVersion));
+        QCOMPARE(mainSubjects(db), (QStringList{"Dom", "Praca"}));
     }
 
     // A clock once set ahead left folders of later days: they are left,
