@@ -3,6 +3,7 @@
 #include "core/platform/Backup.h"
 #include "core/platform/Clock.h"
 #include "core/platform/DataDir.h"
+#include "core/platform/FileSafety.h"
 #include "core/platform/Database.h"
 #include "core/platform/Publish.h"
 
@@ -164,6 +165,15 @@ Result restoreDay(const QString &dataFolder, QDate day)
 {
     Result result;
     const QDir data(dataFolder);
+    // Copies that others could have put there never become the user's files.
+    const QString backups = backup::folder(dataFolder);
+    if (checkDataFile(backups).problem == FileCheck::Problem::ForeignLink
+        || (isRealFolder(QFileInfo(backups).canonicalFilePath())
+            && checkPrivateFolder(backups).problem != FolderCheck::Problem::None)) {
+        result.outcome = Result::Outcome::Untrusted;
+        result.file = backups;
+        return result;
+    }
     const QString dayFolder = backup::dayFolder(dataFolder, day);
     QStringList names;
     if (isRealFolder(dayFolder))

@@ -14,6 +14,7 @@ struct Result {
     enum class Outcome {
         Restored,
         NoBackup,  // no backup folder for that day, or nothing in it
+        Untrusted, // file: the backups folder, which others can change or another user linked
         BadCopy,   // file: the day's copy that fails its check; nothing was moved
         NotMoved,  // file could not be moved aside (detail); everything is as it was
         NotPlaced, // file could not be put in place or failed its check there (detail);

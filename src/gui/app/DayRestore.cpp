@@ -45,6 +45,13 @@ QString outcomeText(const Result &r, const QString &dataFolder, const QString &d
                        "There is no backup of %1 in the folder %2. Backups exist for the days: %3. Nothing was "
                        "changed.")
             .arg(day, native(platform::backup::folder(dataFolder)), dayList(dataFolder, polish));
+    case Result::Outcome::Untrusted:
+        return caption(polish,
+                       "Folder kopii zapasowych %1 należy do innego użytkownika albo mogą w nim zapisywać inni, więc "
+                       "kopii z niego nie przywrócono. Nic nie zostało zmienione.",
+                       "The backup folder %1 belongs to another user or others can write into it, so no copy was "
+                       "taken from it. Nothing was changed.")
+            .arg(native(r.file));
     case Result::Outcome::BadCopy:
         return caption(polish,
                        "Kopii z dnia %1 nie można przywrócić: plik %2 jest uszkodzony (%3). Nic nie zostało "

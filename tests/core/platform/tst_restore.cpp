@@ -151,6 +151,7 @@ private slots:
         QTest::newRow("copy cut short") << "cut" << int(Result::Outcome::BadCopy)
                                         << "it is shorter than its own contents say";
         QTest::newRow("copy with a damaged page") << "page" << int(Result::Outcome::BadCopy) << "";
+        QTest::newRow("backups folder everyone can write") << "open" << int(Result::Outcome::Untrusted) << "";
         QTest::newRow("copy that is text") << "text" << int(Result::Outcome::BadCopy) << "it is not a database";
     }
     void refusedRestoreChangesNothing()
@@ -173,6 +174,9 @@ private slots:
                 bytes.replace(bytes.size() - 2 * 4096, 4096, QByteArray(4096, char(0xff)));
             writeFile(dayFile(data, QStringLiteral("wexli.db")), bytes);
             writeFile(dayFile(data, QStringLiteral("kal.dat")), "reminders of the day");
+        } else if (dayDb == QLatin1String("open")) {
+            writeNotes(dayFile(data, QStringLiteral("wexli.db")), QStringLiteral("kopia"), 2);
+            QVERIFY(QFile::setPermissions(platform::backup::folder(data.path()), QFileDevice::Permissions(0x7777)));
         } else if (dayDb == QLatin1String("text")) {
             writeFile(dayFile(data, QStringLiteral("wexli.db")), "not a database");
         }
