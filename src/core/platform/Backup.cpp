@@ -30,7 +30,7 @@ constexpr int busyWaitMs = 50;
 
 // The names a day's folder may hold; nothing else is ever removed.
 const QStringList copiedNames = {QStringLiteral("wexli.db"), QStringLiteral("wexli.db-journal"),
-                                 QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")};
+                                 QStringLiteral("kal.dat"), QStringLiteral("wexli.dat"), QStringLiteral("yearly.dat")};
 
 QString systemText()
 {
