@@ -60,7 +60,7 @@ void removeDay(const QString &path)
 
 QStringList smallFiles()
 {
-    return {QStringLiteral("kal.dat"), QStringLiteral("wexli.dat")};
+    return {QStringLiteral("kal.dat"), QStringLiteral("wexli.dat"), QStringLiteral("yearly.dat")};
 }
 
 QString folder(const QString &dataFolder)

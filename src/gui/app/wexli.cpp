@@ -294,6 +294,11 @@ void wexli::Przypom_Click()
         calendar->move(platform::onNearestScreen(stored, calendar->frameGeometry().size()));
         calendar->show();
         calendar->Wyswietl_Timer();
+        // A pop-up already up, at the same first-start corner, would hide
+        // the day list: it steps aside as it does when it opens.
+        info1 *p = popup(false);
+        if (p && p->isVisible() && !p->isUnloaded())
+            p->move(calendar->clearPlace(p->pos(), p->frameGeometry().size()));
     }
     focusTeksty();
 }

@@ -90,6 +90,7 @@ private slots:
     void secondDoubleClickSwitchesTheAlertOff();
     void popupKeepsClearOfTheCalendar_data();
     void popupKeepsClearOfTheCalendar();
+    void calendarOpenedUnderThePopupGetsItClear();
 };
 
 void TestAlertBesideCalendar::secondDoubleClickSwitchesTheAlertOff()
@@ -144,6 +145,37 @@ void TestAlertBesideCalendar::popupKeepsClearOfTheCalendar()
     QVERIFY(!popup->frameGeometry().intersects(p.calendar->frameGeometry()));
     if (keepsItsPlace)
         QCOMPARE(popup->pos(), popupPlace);
+}
+
+void TestAlertBesideCalendar::calendarOpenedUnderThePopupGetsItClear()
+{
+    // The day's alert pops up at start-up while the calendar is hidden; both
+    // have the first start's place, the top-left corner.
+    testsupport::DataFolder data;
+    platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
+    testsupport::writeFile(data.file(QStringLiteral("kal.dat")),
+                           kalWith(todaysRecord, QStringLiteral("2017-03-051Dentysta")));
+    const std::unique_ptr<wexli> main = testsupport::startProgram();
+    QVERIFY(main);
+    QTRY_VERIFY(shownPopup());
+    QWidget *popup = shownPopup();
+    QCOMPARE(popup->pos(), QPoint(0, 0));
+    QWidget *calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
+    testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+    QVERIFY(QTest::qWaitForWindowExposed(calendar));
+    // The calendar keeps its place; the pop-up steps aside, still on the screen.
+    QCOMPARE(calendar->pos(), QPoint(0, 0));
+    QCOMPARE(shownPopup(), popup);
+    QVERIFY(!popup->frameGeometry().intersects(calendar->frameGeometry()));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(popup->frameGeometry()));
+    QCOMPARE(popup->findChild<QWidget *>(QStringLiteral("Text1"))->property("plainText").toString(),
+             QStringLiteral("Dentysta"));
+
+    // Hidden and opened again, the calendar finds the pop-up where it went.
+    const QPoint aside = popup->pos();
+    testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+    testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+    QCOMPARE(popup->pos(), aside);
 }
 
 QTEST_MAIN(TestAlertBesideCalendar)
