@@ -436,8 +436,7 @@ SearchStep Outline::searchOnce(SearchKind kind, const QString &box)
             step.outcome = SearchStep::Outcome::Refused;
             return step;
         }
-        if (continues
-            && (m_searchResultKind != kind || m_searchResultTerm != term || m_notka2.recordSource() != query))
+        if (continues && (m_searchResultKind != kind || m_searchResultTerm != term || m_notka2.recordSource() != query))
             continues = false;
 
         if (continues) {
