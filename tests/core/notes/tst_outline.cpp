@@ -85,8 +85,8 @@ private slots:
         QTest::addColumn<bool>("secondaryStops");
         QTest::newRow("first of each") << 0 << 0 << QStringList{"Kuchnia", "Ogród"} << false
                                        << QStringList{"Przepisy", "Zakupy", "Sprzęt"} << false;
-        QTest::newRow("second secondary") << 0 << 1 << QStringList{"Kuchnia", "Ogród"} << false
-                                          << QStringList{"Róże", "Tulipany", "Trawa"} << false;
+        QTest::newRow("second secondary")
+            << 0 << 1 << QStringList{"Kuchnia", "Ogród"} << false << QStringList{"Róże", "Tulipany", "Trawa"} << false;
         QTest::newRow("secondary without descriptions")
             << 1 << 1 << QStringList{"Projekty", "Bez opisów"} << false << QStringList{} << true;
         QTest::newRow("main without secondaries") << 2 << 0 << QStringList{} << true << QStringList{} << false;
@@ -239,11 +239,16 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<QString>("mainBox");
         QTest::addColumn<QString>("name");
-        QTest::newRow("main level") << 1 << "Dom" << "notka";
-        QTest::newRow("secondary") << 2 << "Dom" << "Dom2";
-        QTest::newRow("description") << 3 << "Dom" << "Dom3";
-        QTest::newRow("blank main box") << 2 << "   " << "notka2";
-        QTest::newRow("empty main box") << 3 << "" << "notka3";
+        QTest::newRow("main level") << 1 << "Dom"
+                                    << "notka";
+        QTest::newRow("secondary") << 2 << "Dom"
+                                   << "Dom2";
+        QTest::newRow("description") << 3 << "Dom"
+                                     << "Dom3";
+        QTest::newRow("blank main box") << 2 << "   "
+                                        << "notka2";
+        QTest::newRow("empty main box") << 3 << ""
+                                        << "notka3";
     }
     void replacementNames()
     {
