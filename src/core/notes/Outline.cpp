@@ -93,13 +93,6 @@ QStringList Outline::loadMainSubjects()
     return m_notka.texts(MainColumn::name);
 }
 
-void Outline::close()
-{
-    m_notka.connectionGone();
-    m_notka2.connectionGone();
-    m_db = nullptr;
-}
-
 MainSelection Outline::selectMain(int position)
 {
     MainSelection result;

@@ -111,8 +111,6 @@ public:
     void seed();
     // The main subjects to list; the first is current.
     QStringList loadMainSubjects();
-    // The connection is closing.
-    void close();
 
     const platform::Database *database() const { return m_db; }
 

@@ -29,7 +29,6 @@ struct Fixture {
         execSql(path, fixture.isEmpty() ? QString() : QString::fromUtf8(readFile(dataPath(fixture))));
         db = notes::openNotesDatabase(path);
     }
-    ~Fixture() { outline.close(); }
 
     int count(const char *table) const
     {
