@@ -14,8 +14,6 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
@@ -48,9 +46,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Controls. Arrays are indexed as the window's design numbers them
-    // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
-    // level arrays is unused.
+    // Controls besides the outline panel's. The headings are indexed 1..3
+    // like the outline levels; index 0 is unused.
     std::array<QLabel *, 4> Label1{};
     QPushButton *Auto = nullptr;
     QCheckBox *jezyk = nullptr;
