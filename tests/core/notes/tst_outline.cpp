@@ -285,6 +285,34 @@ private slots:
         QVERIFY(f.count("lista3") < 8);
     }
 
+    // A row refused after others went undoes the rows before it: the
+    // descriptions come back with the subject that could not go.
+    void refusedRowMidwayUndoesTheDelete_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("refusing");
+        QTest::newRow("main subject, its own row refused") << 1 << "lista1";
+        QTest::newRow("main subject, a secondary subject refused") << 1 << "lista2";
+        QTest::newRow("secondary subject, its own row refused") << 2 << "lista2";
+    }
+    void refusedRowMidwayUndoesTheDelete()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, refusing);
+        Fixture f(QStringLiteral("outline-small.sql"));
+        QCOMPARE(f.select(0, 0, 0), QStringLiteral("Zupa\r\nbarszcz czerwony"));
+        f.db->exec(QStringLiteral("create trigger refuse before delete on %1 begin select raise(abort, 'refused'); end")
+                       .arg(refusing));
+        const std::optional<notes::Failure> failure = f.outline.remove(level);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, notes::WriteFailure::Other);
+        QCOMPARE(failure->error.message(), QStringLiteral("refused"));
+        QCOMPARE(f.count("lista1"), 3);
+        QCOMPARE(f.count("lista2"), 4);
+        QCOMPARE(f.count("lista3"), 8);
+        QCOMPARE(f.textOf(2), QStringLiteral("Zupa\r\nbarszcz czerwony"));
+    }
+
     // Terms that could change the query are refused before anything runs.
     void refusedTerms_data()
     {
