@@ -1,12 +1,17 @@
 #include "support/TestSupport.h"
 
 #include "core/notes/Schema.h"
+#include "core/platform/SingleInstance.h"
 
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -78,6 +83,39 @@ void execSql(const QString &dbPath, const QString &script)
         sqlite3_free(error);
         qFatal("fixture SQL failed: %s", message.constData());
     }
+}
+
+LockHolder::LockHolder(const QString &lockPath)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return;
+    m_child = fork();
+    if (m_child == 0) {
+        platform::SingleInstance held(lockPath);
+        const char ok = held.acquire() ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    m_holds = m_child > 0 && read(ready[0], &ok, 1) == 1 && ok == '1';
+    close(ready[0]);
+    close(ready[1]);
+}
+
+LockHolder::~LockHolder()
+{
+    kill();
+}
+
+void LockHolder::kill()
+{
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGKILL);
+    waitpid(m_child, nullptr, 0);
+    m_child = -1;
 }
 
 } // namespace testsupport

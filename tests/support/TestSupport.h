@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 namespace testsupport {
 
 QByteArray readFile(const QString &path);
@@ -35,5 +37,25 @@ private:
 // Opens (creating with the schema) the notes database at dbPath and runs an
 // SQL script on it, e.g. inserts with explicit keys to build a fixture outline.
 void execSql(const QString &dbPath, const QString &script);
+
+// A child process that takes the single-instance lock at lockPath, as a
+// copy of the program running elsewhere would, and holds it until it is
+// killed: never released, like a copy that crashed. holds() says whether
+// the child took it.
+class LockHolder {
+public:
+    explicit LockHolder(const QString &lockPath);
+    ~LockHolder();
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool holds() const { return m_holds; }
+    // Kills the child now; harmless twice.
+    void kill();
+
+private:
+    pid_t m_child = -1;
+    bool m_holds = false;
+};
 
 } // namespace testsupport

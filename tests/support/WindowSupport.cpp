@@ -3,8 +3,11 @@
 #include "gui/alerts/info1.h"
 #include "gui/app/wexli.h"
 #include "gui/calendar/Form1.h"
+#include "gui/platform/RichTextView.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QTextCursor>
 
 namespace testsupport {
 
@@ -43,6 +46,45 @@ info1 *reminderPopup()
         if (auto *p = qobject_cast<info1 *>(w))
             return p;
     return nullptr;
+}
+
+void clickPath(const QObject *window, const QString &path)
+{
+    for (const QString &step : path.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList parts = step.split(QLatin1Char(':'));
+        click(control<QListWidget>(window, QStringLiteral("List"), parts.value(0).toInt()), parts.value(1).toInt());
+    }
+}
+
+QPoint pointOf(const platform::RichTextView *view, int position)
+{
+    QTextCursor a(view->document());
+    a.setPosition(position);
+    QTextCursor b(view->document());
+    b.setPosition(position + 1);
+    const QRect ra = view->cursorRect(a);
+    const QRect rb = view->cursorRect(b);
+    return QPoint((ra.left() + rb.left()) / 2, ra.center().y());
+}
+
+UrlRecorder::UrlRecorder(const QStringList &schemes) : m_schemes(schemes)
+{
+    for (const QString &s : m_schemes)
+        QDesktopServices::setUrlHandler(s, this, "open");
+}
+
+UrlRecorder::~UrlRecorder()
+{
+    for (const QString &s : m_schemes)
+        QDesktopServices::unsetUrlHandler(s);
+}
+
+QStringList UrlRecorder::encoded() const
+{
+    QStringList out;
+    for (const QUrl &u : opened)
+        out << u.toString(QUrl::FullyEncoded);
+    return out;
 }
 
 } // namespace testsupport

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,10 @@
 class Form1;
 class info1;
 class wexli;
+
+namespace platform {
+class RichTextView;
+}
 
 namespace testsupport {
 
@@ -88,6 +93,31 @@ inline void click(QListWidget *list, int row)
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
+
+// Runs a path of clicks such as "1:1,2:0" on window's lists: level, then
+// entry. An empty path clicks nothing.
+void clickPath(const QObject *window, const QString &path);
+
+// The middle of the character at position of a note text view, in viewport
+// coordinates.
+QPoint pointOf(const platform::RichTextView *view, int position);
+
+// Stands in for the desktop while it lives: every address of the given
+// schemes handed over to be opened is recorded instead.
+class UrlRecorder final : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QStringList &schemes);
+    ~UrlRecorder() override;
+    QList<QUrl> opened;
+    // The addresses as the desktop would get them.
+    QStringList encoded() const;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    QStringList m_schemes;
+};
 
 inline void click(QPushButton *button)
 {

@@ -54,8 +54,12 @@ WriteFailure writeFailure(const platform::Database &db, const platform::DbError 
 
 QString failureReason(const platform::Database &db, const platform::DbError &error)
 {
-    const QString file = db.path();
-    switch (writeFailure(db, error)) {
+    return failureReason(writeFailure(db, error), db.path(), error);
+}
+
+QString failureReason(WriteFailure failure, const QString &file, const platform::DbError &error)
+{
+    switch (failure) {
     case WriteFailure::InUse:
         return common::caption("baza danych jest używana przez inny program",
                                "the database is in use by another program");

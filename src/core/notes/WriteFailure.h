@@ -26,6 +26,8 @@ WriteFailure writeFailure(const platform::Database &db, const platform::DbError 
 
 // The reason as the end of a sentence, without its full stop.
 QString failureReason(const platform::Database &db, const platform::DbError &error);
+// The same for a failure classified earlier, of the database file at file.
+QString failureReason(WriteFailure failure, const QString &file, const platform::DbError &error);
 
 // Why a note text button found no row to write: the description selected
 // in the list is not the one the box shows, or is gone.

@@ -4,8 +4,8 @@
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
 #include "core/common/Module1.h"
+#include "gui/notes/OutlinePanel.h"
 #include "gui/platform/DesignFont.h"
-#include "gui/platform/RichTextView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,18 +27,9 @@ void wexli::tekstyAnPol()
     Label1[1]->setText(caption(polish, "tematy głowne", "main subjects"));
     Label1[2]->setText(caption(polish, "tematy podrzędne", "Second rate subjects"));
     Label1[3]->setText(caption(polish, "opis", "description"));
-    zapisztekst[0]->setText(caption(polish, "zapisz tekst", "save text"));
-    zapisztekst[1]->setText(caption(polish, "usuń tekst", "remove text"));
-    SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));
-    SzukajOpis->setText(caption(polish, "szukaj opis >>", "look for des.>>"));
+    m_outline->writeCaptions(polish);
     Skrot->setText(caption(polish, "skrót", "shortcut"));
     Przypom->setText(caption(polish, "przypomnienia", "reminders"));
-    linki->setText(caption(polish, "spacje zastąp", "replace space"));
-    for (int i = 1; i <= 3; ++i) {
-        usun[i]->setText(caption(polish, "usuń", "remove"));
-        dodaj[i]->setText(caption(polish, "dodaj", "addit"));
-        zmien[i]->setText(caption(polish, "zmiana", "change"));
-    }
     zamA->setText(caption(polish, "zamknij", "close"));
     platform::fitCaptions(this);
     mnuRestore->setText(caption(polish, "Pokaż", "Show"));
@@ -66,51 +57,14 @@ void wexli::jezyk_Click()
     focusTeksty();
 }
 
-// What a screen reader says for each control: lists and boxes after their
-// headings and purpose, buttons after what they do.
+// What a screen reader says for each control: headings name their lists,
+// buttons say what they do. The outline's controls are named by the panel.
 void wexli::setAccessibleNames(bool polish)
 {
-    struct Level {
-        const char *list[2], *name[2], *add[2], *rename[2], *remove[2];
-    };
-    static const Level levels[4] = {
-        {},
-        {{"tematy główne", "main subjects"},
-         {"nazwa tematu głównego", "main subject name"},
-         {"dodaj temat główny", "add main subject"},
-         {"zmień nazwę tematu głównego", "rename main subject"},
-         {"usuń temat główny", "remove main subject"}},
-        {{"tematy podrzędne", "secondary subjects"},
-         {"nazwa tematu podrzędnego", "secondary subject name"},
-         {"dodaj temat podrzędny", "add secondary subject"},
-         {"zmień nazwę tematu podrzędnego", "rename secondary subject"},
-         {"usuń temat podrzędny", "remove secondary subject"}},
-        {{"opisy", "descriptions"},
-         {"nazwa opisu", "description name"},
-         {"dodaj opis", "add description"},
-         {"zmień nazwę opisu", "rename description"},
-         {"usuń opis", "remove description"}},
-    };
-    for (int i = 1; i <= 3; ++i) {
-        const Level &l = levels[i];
-        List[i]->setAccessibleName(caption(polish, l.list[0], l.list[1]));
-        Label1[i]->setBuddy(List[i]);
-        Text[i]->setAccessibleName(caption(polish, l.name[0], l.name[1]));
-        dodaj[i]->setAccessibleName(caption(polish, l.add[0], l.add[1]));
-        zmien[i]->setAccessibleName(caption(polish, l.rename[0], l.rename[1]));
-        usun[i]->setAccessibleName(caption(polish, l.remove[0], l.remove[1]));
-    }
-    zapisztekst[0]->setAccessibleName(caption(polish, "zapisz tekst notatki", "save note text"));
-    zapisztekst[1]->setAccessibleName(caption(polish, "usuń tekst notatki", "remove note text"));
-    linki->setAccessibleName(
-        caption(polish, "zastąp spacje w zaznaczonym adresie", "replace spaces in the selected address"));
+    m_outline->writeAccessibleNames(polish);
+    for (int i = 1; i <= 3; ++i)
+        Label1[i]->setBuddy(m_outline->controls().List[i]);
     Przypom->setAccessibleName(caption(polish, "pokaż lub ukryj przypomnienia", "show or hide reminders"));
-    SzukajOpis->setAccessibleName(caption(polish, "szukaj następnego opisu", "find next description"));
-    Text2->setAccessibleName(caption(polish, "szukany opis", "description to find"));
-    SzukajTekst->setAccessibleName(caption(polish, "szukaj w tekstach notatek", "find in note texts"));
-    Text1->setAccessibleName(caption(polish, "szukany tekst", "text to find"));
-    Label->setAccessibleName(caption(polish, "ramka tekstu notatki", "note text frame"));
-    teksty->setAccessibleName(caption(polish, "tekst notatki", "note text"));
     Auto->setAccessibleName(caption(polish, "pokaż lub ukryj ustawienia AutoStart", "show or hide AutoStart settings"));
     jezyk->setAccessibleName(caption(polish, "napisy po polsku", "Polish captions"));
     AutoA->setAccessibleName(caption(polish, "ustawienia AutoStart", "AutoStart settings"));

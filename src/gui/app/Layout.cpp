@@ -1,6 +1,8 @@
 #include "gui/app/LayoutRules.h"
 #include "gui/app/wexli.h"
 
+#include "gui/notes/OutlinePanel.h"
+
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Twips.h"
 
@@ -37,26 +39,27 @@ void wexli::Form_Resize()
 {
     // The controls behind each place, in one list so that reading and writing
     // cannot drift apart.
-    const auto eachPlace = [this](auto &p, auto &&f) {
-        f(p.label, Label);
+    const OutlinePanel::Controls &o = m_outline->controls();
+    const auto eachPlace = [this, &o](auto &p, auto &&f) {
+        f(p.label, o.Label);
         f(p.autoButton, Auto);
         f(p.jezyk, jezyk);
         f(p.autoPanel, AutoA);
         for (int i = 1; i <= 3; ++i) {
-            f(p.list[i], List[i]);
-            f(p.text[i], Text[i]);
-            f(p.dodaj[i], dodaj[i]);
-            f(p.zmien[i], zmien[i]);
-            f(p.usun[i], usun[i]);
+            f(p.list[i], o.List[i]);
+            f(p.text[i], o.Text[i]);
+            f(p.dodaj[i], o.dodaj[i]);
+            f(p.zmien[i], o.zmien[i]);
+            f(p.usun[i], o.usun[i]);
             f(p.heading[i], Label1[i]);
         }
-        f(p.linki, linki);
+        f(p.linki, o.linki);
         f(p.przypom, Przypom);
-        f(p.szukajOpis, SzukajOpis);
-        f(p.text1, Text1);
-        f(p.text2, Text2);
-        f(p.zapisztekst1, zapisztekst[1]);
-        f(p.teksty, teksty);
+        f(p.szukajOpis, o.SzukajOpis);
+        f(p.text1, o.Text1);
+        f(p.text2, o.Text2);
+        f(p.zapisztekst1, o.zapisztekst[1]);
+        f(p.teksty, o.teksty);
     };
     app::MainPlaces now;
     eachPlace(now, [](QRect &r, const QWidget *c) { r = twipsOf(c); });
@@ -72,17 +75,17 @@ void wexli::Form_Resize()
     // Showing the window with nothing selected selects the first main
     // subject; an empty list (or a hidden window, which cannot take the
     // focus) ends the run here.
-    if (List[1]->count() == 0)
+    if (o.List[1]->count() == 0)
         return;
-    if (List[1]->currentRow() < 0) {
+    if (o.List[1]->currentRow() < 0) {
         if (!isVisible())
             return;
         try {
-            setListIndex(1, 0);
+            m_outline->setListIndex(1, 0);
         } catch (const std::exception &) {
             return;
         }
-        List[1]->setFocus();
+        o.List[1]->setFocus();
     }
 
     setTwips(AutoA, app::autoPanelPlace(places));
@@ -92,11 +95,12 @@ void wexli::Form_Resize()
 // outline column top to bottom, the rows under the lists, the note text.
 void wexli::arrangeTabOrder()
 {
+    const OutlinePanel::Controls &o = m_outline->controls();
     QList<QWidget *> order = {Auto, jezyk, CheckA, okA, Skrot, zamA};
     for (int i = 1; i <= 3; ++i)
-        order << List[i] << Text[i] << dodaj[i] << zmien[i] << usun[i];
-    order << zapisztekst[0] << zapisztekst[1] << linki << Przypom << SzukajOpis << Text2 << SzukajTekst << Text1
-          << teksty;
+        order << o.List[i] << o.Text[i] << o.dodaj[i] << o.zmien[i] << o.usun[i];
+    order << o.zapisztekst[0] << o.zapisztekst[1] << o.linki << Przypom << o.SzukajOpis << o.Text2 << o.SzukajTekst
+          << o.Text1 << o.teksty;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

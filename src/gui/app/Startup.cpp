@@ -12,8 +12,8 @@
 #include "core/common/Captions.h"
 #include "core/common/DateText.h"
 #include "gui/notes/Links.h"
+#include "gui/notes/OutlinePanel.h"
 #include "core/notes/MdbImport.h"
-#include "core/notes/Queries.h"
 #include "core/notes/Schema.h"
 #include "core/platform/Clock.h"
 #include "core/platform/DataDir.h"
@@ -45,29 +45,6 @@ const QStringList dataFiles = {QStringLiteral("wexli.db"), QStringLiteral("wexli
 const QStringList companionFiles = {QStringLiteral("wexli.db-journal"), QStringLiteral("wexli.db-wal"),
                                     QStringLiteral("wexli.db-shm")};
 } // namespace
-
-bool wexli::openNotes()
-{
-    m_db = openNotesDatabase(databasePath(), m_dataFolder);
-    notka.setConnection(m_db.get());
-    notka2.setConnection(m_db.get());
-    notka.setRecordSource(Query::mainSubjects);
-    notka.refresh();
-    notka2.setRecordSource(Query::mainSubjects);
-    notka2.refresh();
-    return notka.recordCount() > 0;
-}
-
-void wexli::fillMainList()
-{
-    notka.moveFirst();
-    const int n = notka.recordCount();
-    List[1]->clear();
-    for (int i = 1; i <= n; ++i) {
-        List[1]->insertItem(i - 1, notka.field(1).toString());
-        notka.moveNext();
-    }
-}
 
 bool wexli::Form_Load()
 {
@@ -119,9 +96,8 @@ bool wexli::Form_Load()
         return false;
 
     // Links in the note text open on a double click.
-    Module1::HookLinks(teksty, this);
-    // A fresh run: no search under way, no alert shown yet today.
-    autoSelectDescription = true;
+    Module1::HookLinks(m_outline->controls().teksty, this);
+    // A fresh run: no alert shown yet today.
     exitRequested = false;
     Module1::alertShown = false;
     // The two files beside the database.
@@ -129,23 +105,13 @@ bool wexli::Form_Load()
     Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
     // The design's client width; the height stays as created.
     resize(toPixelsX(7605), height());
-    textSearchContinues = false;
-    descriptionSearchContinues = false;
 
     try {
         // Notes of the Windows version come along once, before the outline is read.
         if (importAccessNotes(this, m_dataFolder) == ImportOutcome::Failed)
             return false;
-        // An empty outline is seeded and start-up goes on with it.
-        if (!openNotes()) {
-            dodaj0();
-            for (int i = 1; i <= 3; ++i)
-                List[i]->clear();
-            notka.setRecordSource(Query::mainSubjects);
-            notka.refresh();
-        }
-        currentMainId = notka.field(0).toLongLong();
-        fillMainList();
+        m_db = openNotesDatabase(databasePath(), m_dataFolder);
+        m_outline->load(m_db.get());
     } catch (const NotesFileError &e) {
         platform::MessageBox::show(nullptr, e.text(polish));
         return false;
@@ -166,7 +132,7 @@ bool wexli::Form_Load()
 
     // The lists and their headings in the list colour.
     for (int i = 1; i <= 3; ++i) {
-        for (QWidget *w : {static_cast<QWidget *>(List[i]), static_cast<QWidget *>(Label1[i])}) {
+        for (QWidget *w : {static_cast<QWidget *>(m_outline->controls().List[i]), static_cast<QWidget *>(Label1[i])}) {
             QPalette p = w->palette();
             p.setColor(QPalette::Text, platform::winColor(listFore));
             p.setColor(QPalette::WindowText, platform::winColor(listFore));

@@ -4,6 +4,8 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Module1.h"
+#include "gui/notes/OutlinePanel.h"
+#include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
@@ -15,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,32 +28,9 @@ using platform::Twips::place;
 namespace colours = platform::DesignColours;
 namespace places = app::DesignPlaces;
 
-namespace {
-
-void paint(QWidget *w, quint32 back, quint32 fore, QPalette::ColorRole backRole = QPalette::Base)
-{
-    QPalette p = w->palette();
-    p.setColor(backRole, winColor(back));
-    p.setColor(QPalette::Text, winColor(fore));
-    p.setColor(QPalette::WindowText, winColor(fore));
-    p.setColor(QPalette::ButtonText, winColor(fore));
-    w->setPalette(p);
-    w->setAutoFillBackground(backRole == QPalette::Window);
-}
-
-template <typename T>
-T *named(T *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QString indexed(const char *name, int i)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-} // namespace
+using platform::indexedName;
+using platform::named;
+constexpr auto paint = platform::paintControl;
 
 wexli::wexli(QWidget *parent) : QWidget(parent)
 {
@@ -75,41 +53,33 @@ void wexli::createControls()
 
     const char *labelText[4] = {"", "tematy główne", "tematy podrzędne", "opis"};
 
-    // The note frame and text come first so that they lie under the lists.
-    Label = named(new QLabel(this), QStringLiteral("Label"));
-    Label->setFrameShape(QFrame::Box);
-    paint(Label, colours::listBack, colours::windowText, QPalette::Window);
-    place(Label, places::label);
-
-    teksty = named(new platform::RichTextView(this), QStringLiteral("teksty"));
-    teksty->setFrameShape(QFrame::NoFrame);
-    paint(teksty, colours::listBack, colours::noteText);
-    place(teksty, places::teksty);
+    // The outline's controls; the note frame and text lie under the lists.
+    m_outline = new OutlinePanel(this);
+    const OutlinePanel::Controls &o = m_outline->controls();
+    place(o.Label, places::label);
+    place(o.teksty, places::teksty);
 
     for (int i = 1; i <= 3; ++i) {
-        Label1[i] = named(new QLabel(QString::fromUtf8(labelText[i]), this), indexed("Label1", i));
+        Label1[i] = named(new QLabel(QString::fromUtf8(labelText[i]), this), indexedName("Label1", i));
         paint(Label1[i], colours::windowBack, colours::headingText, QPalette::NoRole);
         // The list below covers the heading's lower part: its text hangs from the top.
         Label1[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         place(Label1[i], places::heading[i]);
+        Label1[i]->stackUnder(o.List[i]);
 
-        List[i] = named(new QListWidget(this), indexed("List", i));
-        paint(List[i], colours::listBack, colours::windowText);
-        place(List[i], places::list[i]);
-
-        Text[i] = named(new QLineEdit(this), indexed("Text", i));
-        paint(Text[i], colours::listBack, colours::windowText);
-        place(Text[i], places::text[i]);
-
-        dodaj[i] = named(new QPushButton(QStringLiteral("dodaj"), this), indexed("dodaj", i));
-        zmien[i] = named(new QPushButton(QString::fromUtf8("zmień"), this), indexed("zmien", i));
-        usun[i] = named(new QPushButton(QString::fromUtf8("usuń"), this), indexed("usun", i));
-        for (QPushButton *b : {dodaj[i], zmien[i], usun[i]})
-            paint(b, colours::buttonBack, colours::windowText, QPalette::Button);
-        place(dodaj[i], places::dodaj[i]);
-        place(zmien[i], places::zmien[i]);
-        place(usun[i], places::usun[i]);
+        place(o.List[i], places::list[i]);
+        place(o.Text[i], places::text[i]);
+        place(o.dodaj[i], places::dodaj[i]);
+        place(o.zmien[i], places::zmien[i]);
+        place(o.usun[i], places::usun[i]);
     }
+    place(o.zapisztekst[0], places::zapisztekst[0]);
+    place(o.zapisztekst[1], places::zapisztekst[1]);
+    place(o.linki, places::linki);
+    place(o.SzukajOpis, places::szukajOpis);
+    place(o.SzukajTekst, places::szukajTekst);
+    place(o.Text2, places::text2);
+    place(o.Text1, places::text1);
 
     auto button = [this](const char *name, const QString &caption, const QRect &twips) {
         auto *b = named(new QPushButton(caption, this), QLatin1String(name));
@@ -117,19 +87,9 @@ void wexli::createControls()
         place(b, twips);
         return b;
     };
-    zapisztekst[0] = button("zapisztekst(0)", QStringLiteral("zapisz tekst"), places::zapisztekst[0]);
-    zapisztekst[1] = button("zapisztekst(1)", QString::fromUtf8("usuń tekst"), places::zapisztekst[1]);
-    linki = button("linki", QString::fromUtf8("spacje  zastąp"), places::linki);
     Przypom = button("Przypom", QStringLiteral("przypomnienia"), places::przypom);
-    SzukajOpis = button("SzukajOpis", QStringLiteral("szukaj opis >>"), places::szukajOpis);
-    SzukajTekst = button("SzukajTekst", QStringLiteral("szukaj tekst >>"), places::szukajTekst);
-
-    Text2 = named(new QLineEdit(this), QStringLiteral("Text2"));
-    paint(Text2, colours::listBack, colours::windowText);
-    place(Text2, places::text2);
-    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
-    paint(Text1, colours::listBack, colours::windowText);
-    place(Text1, places::text1);
+    // Stacked where the window design has it, between linki and SzukajOpis.
+    Przypom->stackUnder(o.SzukajOpis);
 
     Auto = named(new QPushButton(QStringLiteral("AutoStart"), this), QStringLiteral("Auto"));
     paint(Auto, colours::windowBack, colours::windowText, QPalette::Button);
@@ -168,27 +128,7 @@ void wexli::createControls()
 
 void wexli::connectControls()
 {
-    for (int i = 1; i <= 3; ++i) {
-        connect(List[i], &QListWidget::currentRowChanged, this, [this, i](int) {
-            if (!m_inSelection)
-                List_Click(i);
-        });
-        List[i]->installEventFilter(this);
-        connect(dodaj[i], &QPushButton::clicked, this, [this, i] { dodaj_Click(i); });
-        connect(zmien[i], &QPushButton::clicked, this, [this, i] { zmien_Click(i); });
-        connect(usun[i], &QPushButton::clicked, this, [this, i] { usun_Click(i); });
-    }
-    for (int i = 0; i <= 1; ++i)
-        connect(zapisztekst[i], &QPushButton::clicked, this, [this, i] { zapisztekst_Click(i); });
-    connect(linki, &QPushButton::clicked, this, &wexli::linki_Click);
     connect(Przypom, &QPushButton::clicked, this, &wexli::Przypom_Click);
-    connect(SzukajOpis, &QPushButton::clicked, this, &wexli::SzukajOpis_Click);
-    connect(SzukajTekst, &QPushButton::clicked, this, &wexli::SzukajTekst_Click);
-    // Enter in a search box runs its search; leaving the box ends a search.
-    connect(Text2, &QLineEdit::returnPressed, this, &wexli::SzukajOpis_Click);
-    connect(Text1, &QLineEdit::returnPressed, this, &wexli::SzukajTekst_Click);
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
     connect(Auto, &QPushButton::clicked, this, &wexli::Auto_Click);
     connect(jezyk, &QCheckBox::clicked, this, &wexli::jezyk_Click);
     connect(CheckA, &QCheckBox::clicked, this, &wexli::CheckA_Click);
@@ -198,21 +138,6 @@ void wexli::connectControls()
     connect(mnuRestore, &QAction::triggered, this, &wexli::mnuRestore_Click);
     connect(mnuUkryj, &QAction::triggered, this, &wexli::mnuUkryj_Click);
     connect(mnuExit, &QAction::triggered, this, &wexli::mnuExit_Click);
-}
-
-bool wexli::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        for (int i = 1; i <= 3; ++i)
-            if (watched == List[i] && List_KeyDown(i, static_cast<QKeyEvent *>(event)->key()))
-                return true;
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == Text1)
-            Text1_LostFocus();
-        else if (watched == Text2)
-            Text2_LostFocus();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 bool wexli::event(QEvent *event)
@@ -320,6 +245,5 @@ void wexli::destroyPopup()
 
 void wexli::focusTeksty()
 {
-    if (teksty->isVisible())
-        teksty->setFocus();
+    m_outline->focusTeksty();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/common/SettingsFile.h"
-#include "core/platform/Cursor.h"
 #include "core/platform/Database.h"
 #include "core/platform/SingleInstance.h"
 
@@ -15,21 +14,17 @@ class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 
-namespace platform {
-class RichTextView;
-}
 class Form1;
+class OutlinePanel;
 class info1;
 
-// The main window: the three outline lists over the note text. Handlers are
-// defined in the folder of the subsystem they belong to (notes/, app/).
+// The main window: the three outline lists over the note text (the outline
+// panel's), the calendar button, the language flag and AutoStart.
 class wexli final : public QWidget {
     Q_OBJECT
 public:
@@ -51,12 +46,10 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Controls. Arrays are indexed as the window's design numbers them
-    // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
-    // level arrays is unused.
+    // Controls besides the outline panel's. The headings are indexed 1..3
+    // like the outline levels; index 0 is unused.
     std::array<QLabel *, 4> Label1{};
     QPushButton *Auto = nullptr;
     QCheckBox *jezyk = nullptr;
@@ -65,43 +58,17 @@ private:
     QPushButton *okA = nullptr;
     QPushButton *Skrot = nullptr;
     QPushButton *zamA = nullptr;
-    std::array<QListWidget *, 4> List{};
-    std::array<QLineEdit *, 4> Text{};
-    std::array<QPushButton *, 4> dodaj{};
-    std::array<QPushButton *, 4> zmien{};
-    // The delete buttons (the calendar's Form1::usun is a string routine).
-    std::array<QPushButton *, 4> usun{};
-    std::array<QPushButton *, 2> zapisztekst{};
-    // "spacje  zastąp": puts %20 for the spaces of the selected address; no list of links.
-    QPushButton *linki = nullptr;
     QPushButton *Przypom = nullptr;
-    QPushButton *SzukajOpis = nullptr;
-    // The name search's term (Text1 is the text search's; the pop-up's Text1 is its reminder).
-    QLineEdit *Text2 = nullptr;
-    QPushButton *SzukajTekst = nullptr;
-    QLineEdit *Text1 = nullptr;
-    // The frame around the note text, not a caption.
-    QLabel *Label = nullptr;
-    platform::RichTextView *teksty = nullptr;
     QMenu *menu = nullptr;
     QAction *mnuRestore = nullptr;
     QAction *mnuUkryj = nullptr;
     QAction *mnuExit = nullptr;
 
-    // The two database cursors over the notes database: notka for the
-    // lists and the note text, notka2 for the search's result.
-    platform::Cursor notka;
-    platform::Cursor notka2;
+    // The outline's lists, boxes, buttons and note text, and their handling.
+    OutlinePanel *m_outline = nullptr;
 
     // Main-window state.
-    qint64 currentMainId = 0;
-    qint64 currentSecondaryId = 0;
-    qint64 currentDescriptionId = 0;
-    bool autoSelectDescription = true;
     bool exitRequested = false;
-    bool textSearchContinues = false;
-    bool descriptionSearchContinues = false;
-    QString searchText;
 
     // The calendar window, created hidden at start-up; the pop-up, created
     // when first referred to.
@@ -116,33 +83,6 @@ private:
     // --- Start-up and shutdown (app/Startup.cpp) ---
     void Form_Activate();
     void Form_Unload(bool &cancel);
-    void dodaj0();
-    // Row writers shared by the adds and the seeding (notes/Adding.cpp).
-    void writeMainRow(const QString &name);
-    void writeSecondaryRow(qint64 mainId, const QString &name);
-    void writeDescriptionRow(qint64 secondaryId, const QString &name, const QString &text);
-
-    // --- Outline navigation, note text, adding, renaming, deleting (notes/) ---
-    void List_Click(int index);
-    // True when the key was handled here.
-    bool List_KeyDown(int index, int key);
-    // Selects an entry from code; runs the level's handling exactly once.
-    void setListIndex(int index, int position);
-    int listIndex(int index) const;
-    void zapisztekst_Click(int index);
-    void dodaj_Click(int index);
-    void zmien_Click(int index);
-    void usun_Click(int index);
-
-    // --- Search and links (notes/) ---
-    void SzukajOpis_Click();
-    void SzukajTekst_Click();
-    void Text1_LostFocus();
-    void Text2_LostFocus();
-    void wybieraj();
-    void zaznacz();
-    void linki_Click();
-
     // --- Shell: layout, tray, language, autostart (app/) ---
     void Form_Resize();
     // Whether the desktop offers a system tray to hide into.
@@ -165,8 +105,6 @@ private:
 
     void createControls();
     void connectControls();
-    bool openNotes();
-    void fillMainList();
     void focusTeksty();
 
     std::unique_ptr<platform::SingleInstance> m_instance;
@@ -197,37 +135,4 @@ private:
     bool m_captionsWritten = false;
     void popupTexts(info1 *popup);
     void arrangeTabOrder();
-
-    // Outline state (notes/).
-    bool m_inSelection = false;
-    // The description whose note text teksty shows; a save writes only there.
-    qint64 m_shownDescriptionId = 0;
-    void selectMain();
-    void selectSecondary();
-    void selectDescription();
-    // Refills List(index) from the rows of notka, reading column nameColumn.
-    void fillList(int index, int nameColumn);
-    void removeFromList(int index, int position);
-    void setEntryText(int index, const QString &name);
-    void addMain(const QString &name);
-    void addSecondary(const QString &name);
-    void addDescription(const QString &name);
-    void emptyNameEnding(int index);
-    void deleteMain();
-    void deleteSecondary();
-    void deleteDescription();
-    // Deletes the one row of a key through notka; a row already gone is skipped.
-    void deleteRowOf(const QString &query, qint64 key);
-
-    // Search and link state (notes/).
-    enum class SearchKind { None, Descriptions, Texts };
-    // The search and term whose result notka2 holds. Continuing needs both
-    // to be the step's own; after another search, a deletion or a new term
-    // the step starts as a new search.
-    SearchKind m_searchResultKind = SearchKind::None;
-    QString m_searchResultTerm;
-    void searchStep(SearchKind kind);
-    void searchOnce(SearchKind kind);
-    // Position from 0 of the row with key in query's rows; 0 when none has it.
-    int walkTo(const QString &query, qint64 key);
 };

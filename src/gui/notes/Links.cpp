@@ -1,6 +1,6 @@
 #include "gui/notes/Links.h"
 
-#include "gui/app/wexli.h"
+#include "gui/notes/OutlinePanel.h"
 #include "core/common/Captions.h"
 #include "core/notes/LinkDetector.h"
 #include "gui/platform/MessageBox.h"
@@ -193,18 +193,18 @@ void UnhookLinks()
 
 } // namespace Module1
 
-void wexli::linki_Click()
+void OutlinePanel::linki_Click()
 {
-    const QString selected = teksty->selText();
+    const QString selected = c.teksty->selText();
     QString converted = selected;
     converted.replace(QLatin1Char(' '), QLatin1String("%20"));
-    QString all = teksty->text();
+    QString all = c.teksty->text();
     // An empty selection changes no character, but the text is still set anew.
     if (!selected.isEmpty())
         all.replace(selected, converted, Qt::CaseSensitive);
     // The box would give the new text the format at the caret, a search
     // mark perhaps; the text is to come back in its plain colour.
-    teksty->setCurrentCharFormat(QTextCharFormat());
-    teksty->setText(all);
-    teksty->setSelLength(0);
+    c.teksty->setCurrentCharFormat(QTextCharFormat());
+    c.teksty->setText(all);
+    c.teksty->setSelLength(0);
 }

@@ -1,7 +1,5 @@
-#include "gui/app/wexli.h"
+#include "gui/notes/OutlinePanel.h"
 
-#include "core/notes/Outline.h"
-#include "core/notes/Queries.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/RichTextView.h"
 
@@ -28,85 +26,71 @@ private:
     bool m_old;
 };
 
-// Moves the cursor to the row at a list position: the first row, then on.
-void goToPosition(platform::Cursor &cursor, int position)
-{
-    cursor.moveFirst();
-    cursor.move(position);
-}
-
 } // namespace
 
-void wexli::List_Click(int index)
+void OutlinePanel::List_Click(int index)
 {
-    try {
-        switch (index) {
-        case 1: selectMain(); break;
-        case 2: selectSecondary(); break;
-        case 3: selectDescription(); break;
-        default: break;
-        }
-    } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, e.message());
+    switch (index) {
+    case 1: selectMain(); break;
+    case 2: selectSecondary(); break;
+    case 3: selectDescription(); break;
+    default: break;
     }
 }
 
-void wexli::selectMain()
+// Selecting an entry shows its children and selects the first of them, down
+// to a description, whose note text is shown. A step that fails says why and
+// leaves what the steps before it showed.
+void OutlinePanel::selectMain()
 {
-    notka.setRecordSource(Query::mainSubjects);
-    notka.refresh();
-    goToPosition(notka, listIndex(1));
-    currentMainId = notka.field(MainColumn::key).toLongLong();
-
-    notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
-    notka.refresh();
-    fillList(2, SecondaryColumn::name);
-    notka.moveFirst(); // fails for a main subject without secondary subjects
-    setEntryText(1, List[1]->item(listIndex(1))->text());
-    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
+    const MainSelection selected = m_outline.selectMain(listIndex(1));
+    if (selected.secondaryNames)
+        fillList(2, *selected.secondaryNames);
+    if (selected.failure) {
+        platform::MessageBox::show(m_window, selected.failure->error.message());
+        return;
+    }
+    setEntryText(1, c.List[1]->item(listIndex(1))->text());
     setListIndex(2, 0);
 }
 
-void wexli::selectSecondary()
+void OutlinePanel::selectSecondary()
 {
-    notka.setRecordSource(Query::withKey(Query::secondaryOf, currentMainId));
-    notka.refresh();
-    goToPosition(notka, listIndex(2));
-    currentSecondaryId = notka.field(SecondaryColumn::key).toLongLong();
-
-    notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
-    notka.refresh();
-    notka.moveFirst(); // fails for a secondary subject without descriptions
-    fillList(3, DescriptionColumn::name);
-    notka.moveFirst();
-    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
-    teksty->colorAll(noteTextColor);
-    setEntryText(2, List[2]->item(listIndex(2))->text());
+    const SecondarySelection selected = m_outline.selectSecondary(listIndex(2));
+    if (selected.descriptionNames)
+        fillList(3, *selected.descriptionNames);
+    if (selected.failure) {
+        platform::MessageBox::show(m_window, selected.failure->error.message());
+        return;
+    }
+    c.teksty->colorAll(noteTextColor);
+    setEntryText(2, c.List[2]->item(listIndex(2))->text());
     if (autoSelectDescription)
         setListIndex(3, 0);
 }
 
-void wexli::selectDescription()
+void OutlinePanel::selectDescription()
 {
-    notka.setRecordSource(Query::withKey(Query::descriptionsOf, currentSecondaryId));
-    notka.refresh();
-    goToPosition(notka, listIndex(3));
-    currentDescriptionId = notka.field(DescriptionColumn::key).toLongLong();
-    setEntryText(3, List[3]->item(listIndex(3))->text());
-    teksty->setText(notka.field(DescriptionColumn::text).toString());
-    m_shownDescriptionId = currentDescriptionId;
-    teksty->colorAll(noteTextColor);
+    const DescriptionSelection selected = m_outline.selectDescription(listIndex(3));
+    if (selected.found)
+        setEntryText(3, c.List[3]->item(listIndex(3))->text());
+    if (selected.text) {
+        c.teksty->setText(*selected.text);
+        c.teksty->colorAll(noteTextColor);
+    }
+    if (selected.failure)
+        platform::MessageBox::show(m_window, selected.failure->error.message());
 }
 
-bool wexli::List_KeyDown(int index, int key)
+bool OutlinePanel::List_KeyDown(int index, int key)
 {
     if (index < 1 || index > 3)
         return false;
-    QListWidget *list = List[index];
+    QListWidget *list = c.List[index];
     const int last = list->count() - 1;
     switch (key) {
-    case Qt::Key_Right: List[index == 3 ? 1 : index + 1]->setFocus(); return true;
-    case Qt::Key_Left: List[index == 1 ? 3 : index - 1]->setFocus(); return true;
+    case Qt::Key_Right: c.List[index == 3 ? 1 : index + 1]->setFocus(); return true;
+    case Qt::Key_Left: c.List[index == 1 ? 3 : index - 1]->setFocus(); return true;
     case Qt::Key_Down:
         if (last >= 0 && listIndex(index) == last) {
             setListIndex(index, 0);
@@ -123,9 +107,9 @@ bool wexli::List_KeyDown(int index, int key)
     }
 }
 
-void wexli::setListIndex(int index, int position)
+void OutlinePanel::setListIndex(int index, int position)
 {
-    QListWidget *list = List[index];
+    QListWidget *list = c.List[index];
     if (position < 0 || position >= list->count()) {
         // Clearing the selection loads nothing; the view's own
         // setCurrentIndex also keeps a later focus-in from picking a row.
@@ -140,22 +124,20 @@ void wexli::setListIndex(int index, int position)
     List_Click(index);
 }
 
-int wexli::listIndex(int index) const
+int OutlinePanel::listIndex(int index) const
 {
     // The current row: a mouse press makes a row current before it selects
     // it, and the selection handling runs in between.
-    return List[index]->currentRow();
+    return c.List[index]->currentRow();
 }
 
-void wexli::fillList(int index, int nameColumn)
+void OutlinePanel::fillList(int index, const QStringList &names)
 {
-    QListWidget *list = List[index];
+    QListWidget *list = c.List[index];
     ProgramSelection guard(m_inSelection);
     // One-line entries: without this the view measures every entry's text
     // when it lays out, which costs more than reading the rows.
     list->setUniformItemSizes(true);
-    // Read before the old entries go, so that a failing read leaves them.
-    const QStringList names = notka.texts(nameColumn);
     list->clear();
     list->addItems(names);
     // A list view makes its first row current when it gains the focus with
@@ -163,16 +145,16 @@ void wexli::fillList(int index, int nameColumn)
     list->setCurrentIndex(QModelIndex());
 }
 
-void wexli::removeFromList(int index, int position)
+void OutlinePanel::removeFromList(int index, int position)
 {
     ProgramSelection guard(m_inSelection);
-    delete List[index]->takeItem(position);
+    delete c.List[index]->takeItem(position);
 }
 
-void wexli::setEntryText(int index, const QString &name)
+void OutlinePanel::setEntryText(int index, const QString &name)
 {
     // A name is never cut: a line edit keeps 32767 characters by default.
-    Text[index]->setMaxLength(std::numeric_limits<int>::max());
-    Text[index]->setText(name);
-    Text[index]->setCursorPosition(0);
+    c.Text[index]->setMaxLength(std::numeric_limits<int>::max());
+    c.Text[index]->setText(name);
+    c.Text[index]->setCursorPosition(0);
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <csignal>
 #include <grp.h>
 #include <pwd.h>
@@ -233,7 +235,7 @@ private slots:
         QFETCH(int, state);
         QTemporaryDir dir;
         const QString lock = dir.filePath(QStringLiteral("wexli.lock"));
-        pid_t child = -1;
+        std::optional<testsupport::LockHolder> holder;
         if (kind == QLatin1String("file") && !bytes.isEmpty())
             testsupport::writeFile(lock, bytes);
         else if (kind == QLatin1String("empty"))
@@ -248,21 +250,8 @@ private slots:
             testsupport::writeFile(lock, bytes);
             QFile::setPermissions(lock, {});
         } else if (kind == QLatin1String("held")) {
-            int ready[2];
-            QVERIFY(pipe(ready) == 0);
-            child = fork();
-            if (child == 0) {
-                platform::SingleInstance held(lock);
-                const char ok = held.acquire() ? '1' : '0';
-                (void)!write(ready[1], &ok, 1);
-                pause();
-                _exit(0);
-            }
-            char ok = 0;
-            QCOMPARE(read(ready[0], &ok, 1), ssize_t(1));
-            QCOMPARE(ok, '1');
-            close(ready[0]);
-            close(ready[1]);
+            holder.emplace(lock);
+            QVERIFY(holder->holds());
             bytes = testsupport::readFile(lock);
         }
         const bool file = QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink();
@@ -288,10 +277,7 @@ private slots:
         // A lock taken over is gone when its holder ends; the others stay.
         QCOMPARE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink(),
                  state != int(platform::SingleInstance::State::Held));
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
+        holder.reset();
     }
 
     void secondHolderIsRefusedAndKilledOwnerReleases()
@@ -304,27 +290,13 @@ private slots:
             QVERIFY(!second.acquire());
         }
         // A child takes the lock and is killed without releasing it.
-        int ready[2];
-        QVERIFY(pipe(ready) == 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            platform::SingleInstance held(lock);
-            const char ok = held.acquire() ? '1' : '0';
-            (void)!write(ready[1], &ok, 1);
-            pause();
-            _exit(0);
-        }
-        char ok = 0;
-        QCOMPARE(read(ready[0], &ok, 1), ssize_t(1));
-        QCOMPARE(ok, '1');
+        testsupport::LockHolder holder(lock);
+        QVERIFY(holder.holds());
         platform::SingleInstance whileAlive(lock);
         QVERIFY(!whileAlive.acquire());
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        holder.kill();
         platform::SingleInstance after(lock);
         QVERIFY(after.acquire());
-        close(ready[0]);
-        close(ready[1]);
     }
 };
 

@@ -115,26 +115,12 @@ private slots:
     void runningCopyThatDoesNotAnswerIsReported()
     {
         DataFolder data;
-        int ready[2];
-        QVERIFY(pipe(ready) == 0);
-        const pid_t holder = fork();
-        if (holder == 0) {
-            platform::SingleInstance lock(data.file(QStringLiteral("wexli.lock")));
-            const char ok = lock.acquire() ? '1' : '0';
-            (void)!write(ready[1], &ok, 1);
-            pause();
-            _exit(0);
-        }
-        char ok = 0;
-        QCOMPARE(read(ready[0], &ok, 1), ssize_t(1));
-        QCOMPARE(ok, '1');
+        LockHolder holder(data.file(QStringLiteral("wexli.lock")));
+        QVERIFY(holder.holds());
 
         MessageBoxRecorder boxes;
         QVERIFY(!startProgram());
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
-        close(ready[0]);
-        close(ready[1]);
+        holder.kill();
         QCOMPARE(boxes.texts,
                  QStringList(QStringLiteral("The program already runs with the data folder %1 but does "
                                             "not answer. Open its window from its icon in the tray, or "

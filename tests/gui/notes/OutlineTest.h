@@ -261,11 +261,14 @@ inline void exec(const QString &dbPath, const QString &sql)
 }
 
 using testsupport::click;
+using testsupport::clickPath;
 using testsupport::items;
+using testsupport::pointOf;
 using testsupport::selectedRow;
 using testsupport::selectedText;
 using testsupport::showsColor;
 using testsupport::type;
 using testsupport::typeText;
+using testsupport::UrlRecorder;
 
 } // namespace outlinetest

@@ -9,18 +9,6 @@ using namespace outlinetest;
 // the lists showed before: a selection that failed, or rows another program
 // added meanwhile.
 
-namespace {
-
-void clickPath(const MainWindow &w, const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    for (const QString &step : path.split(QLatin1Char(',')))
-        click(w.List(step.section(QLatin1Char(':'), 0, 0).toInt()), step.section(QLatin1Char(':'), 1).toInt());
-}
-
-} // namespace
-
 class tst_addafterfailure final : public QObject {
     Q_OBJECT
 
@@ -86,7 +74,7 @@ void tst_addafterfailure::listsShowTheFile()
 
     auto p = start(QStringLiteral("outline-small.sql"));
     const MainWindow w = p->ui();
-    clickPath(w, path);
+    clickPath(p->w.get(), path);
     QCOMPARE(p->boxes.texts.size(), messages);
     if (!byOther.isEmpty())
         exec(p->db(), byOther);

@@ -1,7 +1,6 @@
 #include "gui/notes/OutlineTest.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 
@@ -11,15 +10,6 @@ using testsupport::control;
 namespace {
 
 const QStringList schemes{"file", "http", "https", "mailto"};
-
-// Stands in for the desktop: every address handed over is recorded here.
-class Desktop final : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
-};
 
 void writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions)
 {
@@ -35,16 +25,6 @@ QString sqlText(const QString &s)
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
 
-// The middle of the character at position, in viewport coordinates.
-QPoint pointOf(platform::RichTextView *t, int position)
-{
-    QTextCursor a(t->document());
-    a.setPosition(position);
-    QTextCursor b(t->document());
-    b.setPosition(position + 1);
-    return QPoint((t->cursorRect(a).left() + t->cursorRect(b).left()) / 2, t->cursorRect(a).center().y());
-}
-
 } // namespace
 
 class tst_filelinks final : public QObject {
@@ -53,7 +33,7 @@ class tst_filelinks final : public QObject {
     QTemporaryDir files;
     QString dir; // the folder of the linked files, links followed
     QString oldCurrent;
-    Desktop desktop;
+    std::unique_ptr<UrlRecorder> desktop;
 
     // Shows a note holding the link in the real window and double-clicks
     // the link; gives what the message boxes said.
@@ -95,17 +75,8 @@ private slots:
     }
     void cleanupTestCase() { QDir::setCurrent(oldCurrent); }
 
-    void init()
-    {
-        for (const QString &s : schemes)
-            QDesktopServices::setUrlHandler(s, &desktop, "open");
-        desktop.opened.clear();
-    }
-    void cleanup()
-    {
-        for (const QString &s : schemes)
-            QDesktopServices::unsetUrlHandler(s);
-    }
+    void init() { desktop = std::make_unique<UrlRecorder>(schemes); }
+    void cleanup() { desktop.reset(); }
 
     void fileLinks_data()
     {
@@ -155,7 +126,7 @@ private slots:
         auto p = startWith(link);
         QVERIFY(p->w);
         const QStringList said = doubleClickLink(*p, link);
-        QCOMPARE(desktop.opened, opened);
+        QCOMPARE(desktop->encoded(), opened);
         if (message.isEmpty()) {
             QCOMPARE(said, QStringList{});
         } else {
@@ -174,7 +145,7 @@ private slots:
         QCOMPARE(said,
                  QStringList{QStringLiteral("The link points at a program: ") + dir
                              + QStringLiteral("/skrypt.sh. Programs are not started from notes.")});
-        QCOMPARE(desktop.opened, QStringList{});
+        QCOMPARE(desktop->encoded(), QStringList{});
     }
 };
 

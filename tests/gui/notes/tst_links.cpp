@@ -4,7 +4,6 @@
 #include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,35 +16,6 @@ using namespace testsupport;
 namespace {
 
 const QStringList schemes{"http", "https", "ftp", "file", "mailto", "news"};
-
-// Stands in for the desktop: every address handed over is recorded here.
-class Desktop final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-QStringList encoded(const QList<QUrl> &urls)
-{
-    QStringList out;
-    for (const QUrl &u : urls)
-        out << u.toString(QUrl::FullyEncoded);
-    return out;
-}
-
-// The middle of the character at position, in viewport coordinates.
-QPoint pointOf(platform::RichTextView *t, int position)
-{
-    QTextCursor a(t->document());
-    a.setPosition(position);
-    QTextCursor b(t->document());
-    b.setPosition(position + 1);
-    const QRect ra = t->cursorRect(a);
-    const QRect rb = t->cursorRect(b);
-    return QPoint((ra.left() + rb.left()) / 2, ra.center().y());
-}
 
 int positionOf(platform::RichTextView *t, const QString &what)
 {
@@ -88,7 +58,7 @@ class TestLinks final : public QObject {
 
     std::unique_ptr<DataFolder> data;
     std::unique_ptr<wexli> w;
-    Desktop desktop;
+    std::unique_ptr<UrlRecorder> desktop;
 
     platform::RichTextView *teksty() const
     {
@@ -115,14 +85,11 @@ private slots:
         data = std::make_unique<DataFolder>();
         w = startProgram();
         QVERIFY(w);
-        for (const QString &s : schemes)
-            QDesktopServices::setUrlHandler(s, &desktop, "open");
-        desktop.opened.clear();
+        desktop = std::make_unique<UrlRecorder>(schemes);
     }
     void cleanup()
     {
-        for (const QString &s : schemes)
-            QDesktopServices::unsetUrlHandler(s);
+        desktop.reset();
         w.reset();
         data.reset();
     }
@@ -159,7 +126,7 @@ private slots:
         QFETCH(QString, expected);
         show(text);
         doubleClickAt(clickOn);
-        QCOMPARE(encoded(desktop.opened), QStringList{expected});
+        QCOMPARE(desktop->encoded(), QStringList{expected});
     }
 
     void nothingOpens_data()
@@ -195,7 +162,7 @@ private slots:
             QTest::mouseClick(teksty()->viewport(), Qt::MouseButton(button), {}, at);
         else
             QTest::mouseDClick(teksty()->viewport(), Qt::MouseButton(button), {}, at);
-        QCOMPARE(encoded(desktop.opened), QStringList{});
+        QCOMPARE(desktop->encoded(), QStringList{});
     }
 
     void emptyPartOfTheLineOpensNothing()
@@ -204,7 +171,7 @@ private slots:
         const QPoint end = pointOf(teksty(), positionOf(teksty(), QStringLiteral("com")) + 2);
         QTest::mouseDClick(teksty()->viewport(), Qt::LeftButton, {},
                            QPoint(teksty()->viewport()->width() - 5, end.y()));
-        QCOMPARE(encoded(desktop.opened), QStringList{});
+        QCOMPARE(desktop->encoded(), QStringList{});
     }
 
     void otherBoxesOpenNothing()
@@ -212,7 +179,7 @@ private slots:
         QLineEdit *box = control<QLineEdit>(w.get(), QStringLiteral("Text"), 1);
         box->setText(QStringLiteral("http://example.com"));
         QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(20, box->height() / 2));
-        QCOMPARE(encoded(desktop.opened), QStringList{});
+        QCOMPARE(desktop->encoded(), QStringList{});
     }
 
     // Addresses are underlined over the note's own colours, search marks
@@ -251,14 +218,14 @@ private slots:
         Module1::HookLinks(teksty(), w.get());
         show(QStringLiteral("http://example.com"));
         doubleClickAt(QStringLiteral("example"));
-        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(desktop->opened.size(), 1);
 
         Module1::UnhookLinks();
         Module1::UnhookLinks();
-        desktop.opened.clear();
+        desktop->opened.clear();
         show(QStringLiteral("http://example.com"));
         doubleClickAt(QStringLiteral("example"));
-        QCOMPARE(encoded(desktop.opened), QStringList{});
+        QCOMPARE(desktop->encoded(), QStringList{});
         QVERIFY(!underlined(teksty(), 3));
         QCOMPARE(teksty()->viewport()->cursor().shape(), Qt::IBeamCursor);
 
@@ -266,7 +233,7 @@ private slots:
         show(QStringLiteral("http://example.com"));
         QVERIFY(underlined(teksty(), 3));
         doubleClickAt(QStringLiteral("example"));
-        QCOMPARE(encoded(desktop.opened), QStringList{"http://example.com"});
+        QCOMPARE(desktop->encoded(), QStringList{"http://example.com"});
     }
 
     // A window closed without unhooking takes its hook along; the next
@@ -279,7 +246,7 @@ private slots:
         QVERIFY(w);
         show(QStringLiteral("www.example.com"));
         doubleClickAt(QStringLiteral("example"));
-        QCOMPARE(encoded(desktop.opened), QStringList{"http://www.example.com"});
+        QCOMPARE(desktop->encoded(), QStringList{"http://www.example.com"});
     }
 
     void blanksBecomePercent20_data()
@@ -336,7 +303,7 @@ private slots:
         QTest::mouseClick(control<QPushButton>(w.get(), QStringLiteral("linki")), Qt::LeftButton);
         QCoreApplication::processEvents();
         doubleClickAt(QStringLiteral("roku"));
-        QCOMPARE(encoded(desktop.opened), QStringList{"file:///home/jan/Moje%20dane/plan%20roku.txt"});
+        QCOMPARE(desktop->encoded(), QStringList{"file:///home/jan/Moje%20dane/plan%20roku.txt"});
     }
 };
 

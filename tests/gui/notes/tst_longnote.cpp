@@ -1,7 +1,5 @@
 #include "gui/notes/OutlineTest.h"
 
-#include <QDesktopServices>
-
 using namespace outlinetest;
 using testsupport::control;
 
@@ -21,24 +19,6 @@ QString longNote()
     for (int i = 0; i < noteLines; ++i)
         s += QStringLiteral("wiersz notatki\r\n");
     return s + QStringLiteral("koniec: http://example.com/koniec");
-}
-
-class Desktop final : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
-
-// The middle of the character at position, in viewport coordinates.
-QPoint pointOf(platform::RichTextView *t, int position)
-{
-    QTextCursor a(t->document());
-    a.setPosition(position);
-    QTextCursor b(t->document());
-    b.setPosition(position + 1);
-    return QPoint((t->cursorRect(a).left() + t->cursorRect(b).left()) / 2, t->cursorRect(a).center().y());
 }
 
 } // namespace
@@ -66,13 +46,11 @@ private slots:
         QCOMPARE(rows(p->db(), QStringLiteral("select tekst from lista3 where identyfikator = 4")),
                  QStringList{expected});
 
-        Desktop desktop;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "open");
+        UrlRecorder desktop({QStringLiteral("http")});
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
         const int at = int(view->toPlainText().indexOf(QStringLiteral("example.com/koniec")));
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, pointOf(view, at + 2));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://example.com/koniec"))});
     }
 };

@@ -12,15 +12,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// Runs a path of clicks such as "1:1,2:0": level, then entry.
-void clickPath(const MainWindow &w, const QString &path)
-{
-    for (const QString &step : path.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList parts = step.split(QLatin1Char(':'));
-        click(w.List(parts[0].toInt()), parts[1].toInt());
-    }
-}
-
 // Collects the statements that the program's connection runs.
 int traceStatement(unsigned, void *context, void *stmt, void *)
 {
@@ -126,7 +117,7 @@ void tst_navigation::click()
 
     auto p = start(QStringLiteral("outline-small.sql"));
     const MainWindow w = p->ui();
-    clickPath(w, path);
+    clickPath(p->w.get(), path);
 
     QCOMPARE(chosenKeys(p->w.get(), p->db()), QList<qint64>(keys.cbegin(), keys.cend()));
     QCOMPARE(items(w.List(2)), list2);

@@ -9,15 +9,6 @@ namespace {
 
 enum Kind { Names, Texts };
 
-// Clicks "level:row" entries in turn, e.g. "1:0,2:1".
-void clickPath(const MainWindow &w, const QString &path)
-{
-    if (path.isEmpty())
-        return;
-    for (const QString &step : path.split(QLatin1Char(',')))
-        click(w.List(step.section(QLatin1Char(':'), 0, 0).toInt()), step.section(QLatin1Char(':'), 1).toInt());
-}
-
 } // namespace
 
 class tst_searchstep final : public QObject {
@@ -91,12 +82,12 @@ void tst_searchstep::neverShowsANonMatch()
     for (int i = 0; i < presses; ++i)
         click(button);
     if (!byHand.isEmpty()) {
-        clickPath(w, byHand.section(QLatin1Char(';'), 0, 0));
+        clickPath(p->w.get(), byHand.section(QLatin1Char(';'), 0, 0));
         click(w.usun(byHand.section(QLatin1Char(';'), 1).toInt()));
     }
     if (!byOther.isEmpty())
         exec(p->db(), byOther);
-    clickPath(w, thenClick);
+    clickPath(p->w.get(), thenClick);
 
     const QString column = kind == Names ? QStringLiteral("nazwa3") : QStringLiteral("tekst");
     for (int key : shown) {

@@ -1,4 +1,5 @@
 #include "gui/platform/RichTextView.h"
+#include "support/WindowSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,18 +44,6 @@ QString lines(int count, const QList<int> &withWord)
         out << (withWord.contains(i) ? QStringLiteral("wiersz %1 ze słowem link").arg(i)
                                      : QStringLiteral("wiersz %1").arg(i));
     return out.join(QStringLiteral("\r\n"));
-}
-
-// The middle of the character at position, in viewport coordinates.
-QPoint pointOf(RichTextView &view, int position)
-{
-    QTextCursor a(view.document());
-    a.setPosition(position);
-    QTextCursor b(view.document());
-    b.setPosition(position + 1);
-    const QRect ra = view.cursorRect(a);
-    const QRect rb = view.cursorRect(b);
-    return QPoint((ra.left() + rb.left()) / 2, ra.center().y());
 }
 
 void bringIntoView(RichTextView &view, int position)
@@ -146,15 +135,15 @@ private slots:
         const int line = int(view->toPlainText().indexOf(QStringLiteral("wiersz 2500\n")));
         bringIntoView(*view, line);
         for (int p : {line, line + 3, line + 10})
-            QCOMPARE(view->characterAt(pointOf(*view, p)), p);
+            QCOMPARE(view->characterAt(testsupport::pointOf(view.get(), p)), p);
         // Past the end of the line there is no character.
-        const QPoint last = pointOf(*view, line + 10);
+        const QPoint last = testsupport::pointOf(view.get(), line + 10);
         QCOMPARE(view->characterAt(QPoint(view->viewport()->width() - 3, last.y())), -1);
 
         // Nor below a short text.
         view->setText(QStringLiteral("krótki"));
         QCOMPARE(view->characterAt(QPoint(5, view->viewport()->height() - 3)), -1);
-        QCOMPARE(view->characterAt(pointOf(*view, 2)), 2);
+        QCOMPARE(view->characterAt(testsupport::pointOf(view.get(), 2)), 2);
     }
 };
 

@@ -1,24 +1,13 @@
 #include "gui/platform/UrlOpener.h"
 
-#include <QDesktopServices>
+#include "support/WindowSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform;
-
-namespace {
-
-class Desktop final : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
-};
-
-} // namespace
 
 // Whoever calls the opener, a file: address reaches the desktop only as the
 // document or folder it resolves to.
@@ -27,7 +16,7 @@ class tst_urlopener final : public QObject {
 
     QTemporaryDir files;
     QString dir;
-    Desktop desktop;
+    std::unique_ptr<testsupport::UrlRecorder> desktop;
 
 private slots:
     void initTestCase()
@@ -42,10 +31,10 @@ private slots:
         script.write("#!/bin/sh\n");
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+        desktop = std::make_unique<testsupport::UrlRecorder>(QStringList{QStringLiteral("file")});
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    void init() { desktop.opened.clear(); }
+    void cleanupTestCase() { desktop.reset(); }
+    void init() { desktop->opened.clear(); }
 
     void open_data()
     {
@@ -72,7 +61,7 @@ private slots:
         QFETCH(bool, handedOver);
         QFETCH(QString, received);
         QCOMPARE(UrlOpener::open(QUrl(address)), handedOver);
-        QCOMPARE(desktop.opened, handedOver ? QStringList{received} : QStringList{});
+        QCOMPARE(desktop->encoded(), handedOver ? QStringList{received} : QStringList{});
     }
 };
 
