@@ -284,10 +284,9 @@ void TestAccessibleText::linesWhereDrawn()
         const QPoint inkTop = viewport->mapToGlobal(QPoint(ink.left, ink.top));
         const QPoint inkBottom = viewport->mapToGlobal(QPoint(ink.left, ink.bottom));
         const QByteArray where = QByteArray("line ") + QByteArray::number(inked[i]) + ": box "
-            + QByteArray::number(box.x()) + "," + QByteArray::number(box.y()) + " "
-            + QByteArray::number(box.width()) + "x" + QByteArray::number(box.height()) + ", ink from "
-            + QByteArray::number(inkTop.x()) + "," + QByteArray::number(inkTop.y()) + " to y "
-            + QByteArray::number(inkBottom.y());
+            + QByteArray::number(box.x()) + "," + QByteArray::number(box.y()) + " " + QByteArray::number(box.width())
+            + "x" + QByteArray::number(box.height()) + ", ink from " + QByteArray::number(inkTop.x()) + ","
+            + QByteArray::number(inkTop.y()) + " to y " + QByteArray::number(inkBottom.y());
         QVERIFY2(box.contains(inkTop) && box.contains(inkBottom), where.constData());
         const int offset = under[i].toInt();
         QVERIFY2(offset >= offsets[i] && offset < offsets[i] + 4,
