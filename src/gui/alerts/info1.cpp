@@ -325,7 +325,7 @@ void info1::showReminder(const QString &text, const QPoint &place, qint16 onTop)
 {
     setReminderText(text);
     if (!isVisible())
-        move(platform::onNearestScreen(place, frameGeometry().size()));
+        platform::placeOnScreen(this, place, size());
     show();
     Module1::SetTopmost(this, onTop);
     Image9->setVisible(onTop == -1);

@@ -32,4 +32,8 @@ LaidOut layMainWindow(int width, int height, MainPlaces places);
 // The AutoStart panel, centred over List(3), 400 twips below its top.
 QRect autoPanelPlace(const MainPlaces &places);
 
+// The smallest outer frame of the main window, in pixels at the screen's
+// scale, at which every rule runs and no two controls overlap.
+QSize smallestFrame();
+
 } // namespace app

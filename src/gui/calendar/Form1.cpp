@@ -246,7 +246,7 @@ void Form1::Form_Activate()
 {
     nameControls();
     const QPoint stored(toPixelsX(Module1::settings.calendarLeft), toPixelsY(Module1::settings.calendarTop));
-    move(platform::onNearestScreen(stored, frameGeometry().size()));
+    platform::placeOnScreen(this, stored, QSize(toPixelsX(formWidth), toPixelsY(formHeight)));
     layoutDayList();
     // A window just opened takes typing in its editor.
     if (std::exchange(m_opening, false))
