@@ -172,8 +172,8 @@ void ScreenCase::smallestMainWindowKeepsControlsApart()
     w->resize(least);
     QTRY_COMPARE(w->size(), least);
     const QSet<QString> extra = overlaps(w.get()) - designed;
-    QVERIFY2(extra.isEmpty(), (QStringList(extra.values()).join(u", ") + u' ').toUtf8()
-                                  + describe("at", QRect(w->pos(), least)));
+    QVERIFY2(extra.isEmpty(),
+             (QStringList(extra.values()).join(u", ") + u' ').toUtf8() + describe("at", QRect(w->pos(), least)));
     w->exitProgram();
 }
 
