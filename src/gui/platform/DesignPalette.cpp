@@ -65,6 +65,8 @@ void useDesignPalette(QWidget *window)
         }
         w->setPalette(p);
     }
+    // What Qt makes later (context menus, tool tips) takes the design too.
+    QApplication::setPalette(design);
     QToolTip::setPalette(design);
 }
 

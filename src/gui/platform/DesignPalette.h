@@ -11,7 +11,9 @@ namespace platform {
 QPalette designPalette();
 
 // Gives a window and every control and window it holds now the design
-// palette under the colours they set themselves; tool tips too.
+// palette under the colours they set themselves, and makes it the
+// program's palette, which what Qt makes later (context menus, tool tips)
+// takes.
 void useDesignPalette(QWidget *window);
 
 } // namespace platform

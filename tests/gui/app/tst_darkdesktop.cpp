@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
@@ -78,12 +79,14 @@ QSet<QRgb> darkColours()
 QSet<QRgb> designColours()
 {
     QSet<QRgb> out;
-    for (quint32 c : {colours::windowBack, colours::windowText, colours::listBack, colours::buttonBack,
-                      colours::headingText, colours::listText, colours::noteText, colours::searchMark, colours::white,
-                      colours::monthBack, colours::sundayNumber, colours::todayNumber, colours::popupBack,
-                      colours::black, colours::systemFace, colours::systemLight, colours::systemShadow,
-                      colours::systemDarkShadow, colours::systemHighlight, colours::systemGrayText,
-                      colours::systemInfoBack, colours::systemLink})
+    for (quint32 c : {colours::windowBack,      colours::windowText,     colours::listBack,
+                      colours::buttonBack,      colours::headingText,    colours::listText,
+                      colours::noteText,        colours::searchMark,     colours::white,
+                      colours::monthBack,       colours::sundayNumber,   colours::todayNumber,
+                      colours::popupBack,       colours::black,          colours::systemFace,
+                      colours::systemLight,     colours::systemShadow,   colours::systemDarkShadow,
+                      colours::systemHighlight, colours::systemGrayText, colours::systemInfoBack,
+                      colours::systemLink})
         out << winColor(c).rgb();
     return out;
 }
@@ -187,8 +190,12 @@ void TestDarkDesktop::windowsKeepDesignColours()
     QTRY_VERIFY(popup->isVisible());
     QMenu *menu = w->findChild<QMenu *>(QStringLiteral("menu"));
     QVERIFY(menu);
+    // A menu Qt makes on demand: the note box's context menu.
+    std::unique_ptr<QMenu> context(
+        control<QPlainTextEdit>(w.get(), QStringLiteral("teksty"))->createStandardContextMenu());
+    context->show();
 
-    for (QWidget *window : std::initializer_list<QWidget *>{w.get(), calendar, popup, menu}) {
+    for (QWidget *window : std::initializer_list<QWidget *>{w.get(), calendar, popup, menu, context.get()}) {
         const QStringList foreign = foreignRoles(window);
         QVERIFY2(foreign.isEmpty(), qPrintable(window->objectName() + u' ' + foreign.mid(0, 8).join(u"; ")));
         const QString dark = darkPixels(window);

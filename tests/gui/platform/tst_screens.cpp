@@ -27,8 +27,8 @@ void TestScreens::fitInside_data()
     QTest::newRow("touching the edges") << QRect(771, 214, 509, 556) << QSize() << one << QRect(771, 214, 509, 556);
     QTest::newRow("past the right edge") << QRect(960, 0, 509, 556) << QSize() << one << QRect(771, 0, 509, 556);
     QTest::newRow("above and left") << QRect(-300, -40, 509, 556) << QSize() << one << QRect(0, 0, 509, 556);
-    QTest::newRow("taller than the screen") << QRect(643, 0, 764, 834) << QSize(747, 568) << one
-                                            << QRect(516, 0, 764, 770);
+    QTest::newRow("taller than the screen")
+        << QRect(643, 0, 764, 834) << QSize(747, 568) << one << QRect(516, 0, 764, 770);
     QTest::newRow("minimum larger than the screen")
         << QRect(0, 0, 1018, 1112) << QSize(996, 1200) << one << QRect(0, 0, 1018, 770);
     QTest::newRow("across the seam, more on the left")
