@@ -4,6 +4,7 @@
 #include "core/common/Module1.h"
 #include "core/platform/LineBreaks.h"
 #include "gui/platform/DesignColours.h"
+#include "gui/platform/DesignPalette.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
 
@@ -181,6 +182,7 @@ info1::info1(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
 
     for (QLabel *image : {Image1, Image2, Image10, Image3, Image9})
         image->installEventFilter(this);
+    platform::useDesignPalette(this);
 }
 
 info1::~info1() = default;
@@ -325,7 +327,7 @@ void info1::showReminder(const QString &text, const QPoint &place, qint16 onTop)
 {
     setReminderText(text);
     if (!isVisible())
-        move(platform::onNearestScreen(place, frameGeometry().size()));
+        platform::placeOnScreen(this, place, size());
     show();
     Module1::SetTopmost(this, onTop);
     Image9->setVisible(onTop == -1);

@@ -1,9 +1,11 @@
 #include "gui/app/LayoutRules.h"
+#include "gui/app/DesignPlaces.h"
 #include "gui/app/wexli.h"
 
 #include "gui/notes/OutlinePanel.h"
 
 #include "gui/platform/RichTextView.h"
+#include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
 
 #include <QCheckBox>
@@ -103,4 +105,35 @@ void wexli::arrangeTabOrder()
           << o.Text1 << o.teksty;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QSize app::smallestFrame()
+{
+    namespace design = app::DesignPlaces;
+    const auto pixels = [](const QRect &r) { return platform::Twips::toPixels(r.x(), r.y(), r.width(), r.height()); };
+    const QSize large = pixels(QRect(QPoint(), design::window)).size();
+    return platform::smallestApart(large, [&](const QSize &frame) -> std::optional<QList<QRect>> {
+        const LaidOut out =
+            layMainWindow(fromPixelsX(frame.width()), fromPixelsY(frame.height()), design::mainPlaces());
+        if (out.rules < 11)
+            return std::nullopt;
+        // The headings and the note frame lie under other controls by design.
+        const MainPlaces &p = out.places;
+        QList<QRect> rects{p.autoButton,
+                           p.jezyk,
+                           p.linki,
+                           p.przypom,
+                           p.szukajOpis,
+                           p.text1,
+                           p.text2,
+                           p.zapisztekst1,
+                           p.teksty,
+                           design::zapisztekst[0],
+                           design::szukajTekst};
+        for (int i = 1; i <= 3; ++i)
+            rects << p.list[i] << p.text[i] << p.dodaj[i] << p.zmien[i] << p.usun[i];
+        for (QRect &r : rects)
+            r = pixels(r);
+        return rects;
+    });
 }

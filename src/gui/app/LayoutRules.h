@@ -32,4 +32,9 @@ LaidOut layMainWindow(int width, int height, MainPlaces places);
 // The AutoStart panel, centred over List(3), 400 twips below its top.
 QRect autoPanelPlace(const MainPlaces &places);
 
+// The smallest size of the main window, in pixels at the screen's scale, at
+// which every rule runs and no two controls overlap that the design keeps
+// apart (the rules read the outer frame, so a framed window has some room).
+QSize smallestFrame();
+
 } // namespace app

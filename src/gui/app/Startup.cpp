@@ -1,6 +1,8 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/DailyBackup.h"
 #include "gui/app/DayRestore.h"
+#include "gui/app/DesignPlaces.h"
+#include "gui/app/LayoutRules.h"
 #include "gui/app/StartupImport.h"
 #include "gui/app/StartupLanguage.h"
 #include "gui/app/SecondStart.h"
@@ -177,8 +179,11 @@ bool wexli::Form_Load()
     if (!settingsWritten)
         platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
 
-    // A place off every screen is brought back onto the nearest one.
-    move(platform::onNearestScreen(QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)), frameGeometry().size()));
+    // The window lies wholly on a screen, never so small that controls overlap.
+    platform::placeOnScreen(
+        this, QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)),
+        QSize(toPixelsX(app::DesignPlaces::window.width()), toPixelsY(app::DesignPlaces::window.height())),
+        app::smallestFrame());
 
     // Whether AutoStart is on decides whether the window shows.
     Module1::CheckStartupShortcut();

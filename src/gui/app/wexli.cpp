@@ -8,6 +8,7 @@
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignFont.h"
+#include "gui/platform/DesignPalette.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -124,6 +125,7 @@ void wexli::createControls()
     mnuExit = menu->addAction(QString::fromUtf8("Zakończ"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
     platform::fitCaptions(this);
+    platform::useDesignPalette(this);
 }
 
 void wexli::connectControls()

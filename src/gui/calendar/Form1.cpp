@@ -10,6 +10,7 @@
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/DesignColours.h"
+#include "gui/platform/DesignPalette.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -202,6 +203,7 @@ void Form1::createControls()
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     nameControls();
+    platform::useDesignPalette(this);
 }
 
 // What a screen reader says for controls that show no text of their own.
@@ -246,7 +248,7 @@ void Form1::Form_Activate()
 {
     nameControls();
     const QPoint stored(toPixelsX(Module1::settings.calendarLeft), toPixelsY(Module1::settings.calendarTop));
-    move(platform::onNearestScreen(stored, frameGeometry().size()));
+    platform::placeOnScreen(this, stored, QSize(toPixelsX(formWidth), toPixelsY(formHeight)));
     layoutDayList();
     // A window just opened takes typing in its editor.
     if (std::exchange(m_opening, false))

@@ -31,4 +31,19 @@ constexpr quint32 dayOutline = white;
 constexpr quint32 popupBack = 0x00F9EBF7; // RGB(247, 235, 249)
 constexpr quint32 popupText = headingText;
 
+// What the design leaves to the system: the Windows colours it was drawn
+// under, whatever the desktop's palette is.
+constexpr quint32 black = 0x00000000;
+constexpr quint32 systemFace = 0x00F0F0F0;       // RGB(240, 240, 240), buttons and dialogs
+constexpr quint32 systemWindow = white;          // text boxes and lists
+constexpr quint32 systemText = black;            // their text and captions
+constexpr quint32 systemLight = 0x00E3E3E3;      // RGB(227, 227, 227)
+constexpr quint32 systemShadow = 0x00A0A0A0;     // RGB(160, 160, 160)
+constexpr quint32 systemDarkShadow = 0x00696969; // RGB(105, 105, 105)
+constexpr quint32 systemHighlight = 0x00D77800;  // RGB(0, 120, 215), the selection
+constexpr quint32 systemHighlightText = white;
+constexpr quint32 systemGrayText = 0x006D6D6D; // RGB(109, 109, 109), what is disabled
+constexpr quint32 systemInfoBack = 0x00E1FFFF; // RGB(255, 255, 225), tool tips
+constexpr quint32 systemLink = 0x00CC6600;     // RGB(0, 102, 204)
+
 } // namespace platform::DesignColours

@@ -1,5 +1,7 @@
 #include "gui/platform/MessageBox.h"
 
+#include "gui/platform/DesignPalette.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -25,6 +27,7 @@ Answer show(QWidget *parent, const QString &text, Buttons buttons)
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,
                     buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Ok | QMessageBox::Cancel), parent);
     box.setAccessibleName(text);
+    useDesignPalette(&box);
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 

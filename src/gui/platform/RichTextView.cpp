@@ -2,6 +2,7 @@
 
 #include "core/platform/LineBreaks.h"
 
+#include "gui/platform/RichTextViewAccessible.h"
 #include "gui/platform/Twips.h"
 
 #include <QMimeData>
@@ -60,6 +61,7 @@ bool hasLongRun(QStringView text)
 
 RichTextView::RichTextView(QWidget *parent) : QPlainTextEdit(parent)
 {
+    RichTextViewAccessible::install();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int from, int, int added) { contentsChanging(from, added); });
 }
@@ -246,6 +248,43 @@ int RichTextView::characterAt(QPointF point) const
         return -1;
     }
     return -1;
+}
+
+QRect RichTextView::characterRect(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (position < 0 || !block.isValid() || !block.isVisible())
+        return QRect();
+    // The view knows the places of the paragraphs from the first one in
+    // view; the others lie that many paragraph heights above or below it.
+    QTextBlock b = firstVisibleBlock();
+    if (!b.isValid())
+        return QRect();
+    QPointF offset = contentOffset();
+    while (b.isValid() && b.blockNumber() < block.blockNumber()) {
+        if (b.isVisible())
+            offset.ry() += blockBoundingRect(b).height();
+        b = b.next();
+    }
+    while (b.isValid() && b.blockNumber() > block.blockNumber()) {
+        b = b.previous();
+        if (b.isValid() && b.isVisible())
+            offset.ry() -= blockBoundingRect(b).height();
+    }
+    const QRectF box = blockBoundingRect(block).translated(offset);
+    const QTextLayout *layout = block.layout();
+    const int inBlock = position - block.position();
+    const QTextLine line = layout ? layout->lineForTextPosition(inBlock) : QTextLine();
+    if (!line.isValid())
+        return QRect();
+    const qreal left = line.cursorToX(inBlock);
+    qreal right = inBlock + 1 < block.length() ? line.cursorToX(inBlock + 1) : left;
+    if (qFuzzyCompare(left, right) || inBlock + 1 > line.textStart() + line.textLength())
+        right = left + qMax(1, fontMetrics().averageCharWidth() / 2);
+    const QPointF origin = box.topLeft() + layout->position();
+    return QRectF(QPointF(origin.x() + qMin(left, right), origin.y() + line.y()),
+                  QSizeF(qAbs(right - left), line.height()))
+        .toAlignedRect();
 }
 
 void RichTextView::insertFromMimeData(const QMimeData *source)

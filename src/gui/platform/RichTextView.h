@@ -63,6 +63,9 @@ public:
     // The position of the character under a point of the viewport; -1 over
     // no character (the empty part of a line, below the text).
     int characterAt(QPointF point) const;
+    // Where the character at a position is drawn, in viewport coordinates
+    // (a line break: a narrow box at the end of its line); empty past the end.
+    QRect characterRect(int position) const;
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;

@@ -262,7 +262,8 @@ private slots:
         QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(),
                  QStringLiteral("pierwsza notatka"));
         click(list(w.get(), 1), 2);
-        for (int width : {9000, 7000, 12000})
+        // Narrower than designed, but not below the window's smallest size.
+        for (int width : {9000, 7500, 12000})
             resizeFrame(w.get(), width, 9000);
         QCOMPARE(list(w.get(), 1)->currentRow(), 2);
         QCOMPARE(control<platform::RichTextView>(w.get(), QStringLiteral("teksty"))->toPlainText(),

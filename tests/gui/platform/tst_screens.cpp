@@ -1,0 +1,68 @@
+// Where a window goes among the screens' available areas: kept where it is
+// whole on one, else moved and, when too large, cut down to the area it
+// overlaps most, never below its minimum unless the area is smaller.
+#include "gui/platform/Screens.h"
+
+#include <QTest>
+
+class TestScreens final : public QObject {
+    Q_OBJECT
+private slots:
+    void fitInside_data();
+    void fitInside();
+    void smallestApart();
+};
+
+void TestScreens::fitInside_data()
+{
+    QTest::addColumn<QRect>("wanted");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QRect>("expected");
+
+    const QList<QRect> one{{0, 0, 1280, 770}};
+    const QList<QRect> pair{{0, 0, 1280, 800}, {1280, 0, 1024, 600}};
+    QTest::newRow("whole on the screen") << QRect(100, 50, 509, 556) << QSize(498, 379) << one
+                                         << QRect(100, 50, 509, 556);
+    QTest::newRow("touching the edges") << QRect(771, 214, 509, 556) << QSize() << one << QRect(771, 214, 509, 556);
+    QTest::newRow("past the right edge") << QRect(960, 0, 509, 556) << QSize() << one << QRect(771, 0, 509, 556);
+    QTest::newRow("above and left") << QRect(-300, -40, 509, 556) << QSize() << one << QRect(0, 0, 509, 556);
+    QTest::newRow("taller than the screen")
+        << QRect(643, 0, 764, 834) << QSize(747, 568) << one << QRect(516, 0, 764, 770);
+    QTest::newRow("minimum larger than the screen")
+        << QRect(0, 0, 1018, 1112) << QSize(996, 1200) << one << QRect(0, 0, 1018, 770);
+    QTest::newRow("across the seam, more on the left")
+        << QRect(1000, 100, 509, 556) << QSize() << pair << QRect(771, 100, 509, 556);
+    QTest::newRow("across the seam, more on the right")
+        << QRect(1200, 100, 509, 556) << QSize() << pair << QRect(1280, 44, 509, 556);
+    QTest::newRow("off every screen, nearest the small one")
+        << QRect(3000, 900, 509, 556) << QSize() << pair << QRect(1795, 44, 509, 556);
+    QTest::newRow("too tall for the small screen it is on")
+        << QRect(1500, 0, 509, 700) << QSize(100, 100) << pair << QRect(1500, 0, 509, 600);
+    QTest::newRow("no screens") << QRect(5, 5, 10, 10) << QSize() << QList<QRect>{} << QRect(5, 5, 10, 10);
+}
+
+void TestScreens::fitInside()
+{
+    QFETCH(QRect, wanted);
+    QFETCH(QSize, minimum);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QRect, expected);
+    QCOMPARE(platform::fitInside(wanted, minimum, areas), expected);
+}
+
+void TestScreens::smallestApart()
+{
+    // Two boxes side by side in a row that shrinks: they meet at 100 pixels
+    // and cross below; a third lies over the first by design and stays so.
+    const auto layout = [](const QSize &size) -> std::optional<QList<QRect>> {
+        if (size.height() < 40)
+            return std::nullopt;
+        const int half = size.width() / 2;
+        return QList<QRect>{QRect(0, 0, 50, 20), QRect(half, 0, 50, 20), QRect(10, 10, 10, 10)};
+    };
+    QCOMPARE(platform::smallestApart(QSize(300, 200), layout), QSize(100, 40));
+}
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"
