@@ -167,9 +167,10 @@ void createSchema(sqlite3 *db)
         + QByteArray("; commit;");
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
         sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        throw platform::DbError(message);
+        throw platform::DbError(message, code, platform::DbError::Action::Write);
     }
 }
 

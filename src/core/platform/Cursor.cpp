@@ -33,9 +33,9 @@ const QRegularExpression &selectStar()
     return re;
 }
 
-[[noreturn]] void failOn(sqlite3 *db, int code)
+[[noreturn]] void failOn(sqlite3 *db, int code, DbError::Action action)
 {
-    throw EngineError(QString::fromUtf8(sqlite3_errmsg(db)), code);
+    throw DbError::fromEngine(db, code, action);
 }
 
 Statement prepareOn(sqlite3 *db, const QString &sql)
@@ -44,9 +44,9 @@ Statement prepareOn(sqlite3 *db, const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
-        failOn(db, sqlite3_extended_errcode(db));
+        failOn(db, sqlite3_extended_errcode(db), DbError::Action::Prepare);
     if (!raw)
-        throw DbError(QStringLiteral("empty statement"));
+        throw DbError(QStringLiteral("empty statement"), 0, DbError::Action::Prepare);
     return Statement(raw);
 }
 
@@ -76,7 +76,7 @@ void runOn(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        failOn(db, rc);
+        failOn(db, rc, DbError::Action::Write);
 }
 
 } // namespace
@@ -275,7 +275,7 @@ Cursor::FileState Cursor::fileState() const
 
 void Cursor::fail(int code) const
 {
-    failOn(m_db->handle(), code);
+    failOn(m_db->handle(), code, DbError::Action::Read);
 }
 
 void Cursor::clearRows() const
