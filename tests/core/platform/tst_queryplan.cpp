@@ -66,9 +66,8 @@ private slots:
         QTest::newRow("named columns") << named << lista1 << false << named << std::vector<int>{0, 1}
                                        << std::vector<int>{};
         const QString withExpression = QStringLiteral("select * from (select 1 as x)");
-        QTest::newRow("an expression column")
-            << withExpression << std::vector<ColumnSource>{expression} << false << withExpression
-            << std::vector<int>{0} << std::vector<int>{};
+        QTest::newRow("an expression column") << withExpression << std::vector<ColumnSource>{expression} << false
+                                              << withExpression << std::vector<int>{0} << std::vector<int>{};
         const QString selfJoin = QStringLiteral("select * from lista1 a, lista1 b");
         QTest::newRow("the same table twice")
             << selfJoin << std::vector<ColumnSource>{col("lista1", "identyfikator"), col("lista1", "IDENTYFIKATOR")}
@@ -110,9 +109,10 @@ private slots:
         QCOMPARE(plan.rowidColumn, (std::vector<int>{3, 4}));
         // lista1's rowid is its identyfikator; lista2's has no name of its own.
         QVERIFY(plan.useRowidAliases({QStringLiteral("IDENTYFIKATOR"), QStringLiteral("rowid")}));
-        QCOMPARE(plan.sql,
-                 QStringLiteral(R"(select "lista1"."identyfikator", "lista2"."nazwa2", "lista2"."klucz", "lista2".rowid )"
-                                R"(from lista1, lista2)"));
+        QCOMPARE(
+            plan.sql,
+            QStringLiteral(R"(select "lista1"."identyfikator", "lista2"."nazwa2", "lista2"."klucz", "lista2".rowid )"
+                           R"(from lista1, lista2)"));
         QCOMPARE(plan.rowidValue, (std::vector<int>{0, -1}));
         QCOMPARE(plan.rowidColumn, (std::vector<int>{-1, 3}));
 
