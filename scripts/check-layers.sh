@@ -8,7 +8,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 python3 - "$here" "$build" <<'EOF'
-import concurrent.futures, json, os, shlex, subprocess, sys
+import concurrent.futures, json, os, shlex, shutil, subprocess, sys, tempfile
 
 root, build = sys.argv[1], sys.argv[2]
 src = os.path.join(root, 'src')
@@ -74,6 +74,13 @@ for top in ('src/core', 'src/gui', 'tests/core', 'tests/support', 'fuzz'):
     for dirpath, _, names in os.walk(os.path.join(root, top)):
         files += [os.path.join(dirpath, n) for n in names if n.endswith(('.cpp', '.h'))]
 
+# A test includes the code moc generates for it, which only a build makes;
+# an empty stand-in lets the includes be checked before (or without) one.
+stand_ins = tempfile.mkdtemp()
+for path in files:
+    if os.path.basename(path).startswith('tst_'):
+        open(os.path.join(stand_ins, os.path.splitext(os.path.basename(path))[0] + '.moc'), 'w').close()
+
 def check(path):
     real = os.path.realpath(path)
     entry = commands.get(real)
@@ -88,7 +95,7 @@ def check(path):
     else:
         path = entry['file']
     compiler, flags, cwd = flags_of(entry)
-    run = subprocess.run([compiler] + flags + ['-E', '-H', '-w', '-o', os.devnull, '-x', 'c++', path],
+    run = subprocess.run([compiler] + flags + ['-iquote', stand_ins, '-E', '-H', '-w', '-o', os.devnull, '-x', 'c++', path],
                          cwd=cwd, capture_output=True, text=True)
     problems = []
     if run.returncode != 0:
@@ -120,6 +127,7 @@ def check(path):
 
 with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
     problems = sorted({p for ps in pool.map(check, files) for p in ps})
+shutil.rmtree(stand_ins)
 
 # The core programs' link closure, as the loader resolves it.
 programs = [os.path.join(d, n) for d in (os.path.join(build, 'tests'), os.path.join(build, 'fuzz'))
