@@ -81,6 +81,10 @@ for path in files:
     if os.path.basename(path).startswith('tst_'):
         open(os.path.join(stand_ins, os.path.splitext(os.path.basename(path))[0] + '.moc'), 'w').close()
 
+def shown(path):
+    rel = os.path.relpath(path, root)
+    return path if rel.startswith('..') else rel
+
 def check(path):
     real = os.path.realpath(path)
     entry = commands.get(real)
@@ -111,6 +115,10 @@ def check(path):
         includer = stack[-1]
         stack.append(included)
         rel = os.path.relpath(included, root)
+        toolkit = lambda f: '/QtGui/' in f or '/QtWidgets/' in f
+        if folder.startswith(core_targets) and toolkit(included) and not toolkit(includer):
+            problems.append('%s: reaches the window toolkit %s (through %s)'
+                            % (os.path.relpath(real, root), included, shown(includer)))
         if rel.startswith('..'):
             continue  # Qt, SQLite, the system
         target = where(included)
