@@ -34,14 +34,18 @@ int main(int argc, char **argv)
     common::ReminderTable table;
     const double load = bench::medianMs(runs, [&] {
         calendar::RemindersFile file;
-        sink += file.open(path, table).loaded;
+        file.open(path, table);
+        sink += table.cell(1, 1).size();
     });
     bench::report("kal.dat load, 372 full records", load, floor);
 
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
-    const double decode = bench::medianMs(runs, [&] { sink += calendar::RemindersFile::load(bytes, table).loaded; });
+    const double decode = bench::medianMs(runs, [&] {
+        calendar::RemindersFile::load(bytes, table);
+        sink += table.cell(1, 1).size();
+    });
     // Qt's own single-byte decoder over the same bytes: the least a decode costs.
     const double latin1 = bench::medianMs(runs, [&] { sink += QString::fromLatin1(bytes).size(); });
     bench::report("kal.dat decode from memory (floor: Latin-1)", decode, latin1);

@@ -14,13 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     common::ReminderTable table;
-    const calendar::LoadSummary summary = RemindersFile::load(bytes, table);
-    if (summary.loaded < 0 || summary.loaded + summary.unreadable > layout::recordCount)
-        std::abort();
+    RemindersFile::load(bytes, table);
 
     for (int record = 1; record <= layout::recordCount; ++record) {
         const QString &cell = table.cell(RemindersFile::monthOf(record), RemindersFile::dayOf(record));
         if (cell.size() > layout::maxText)
+            std::abort();
+        // Each day holds its record's text, or nothing where it cannot be read.
+        QString decoded;
+        if (!RemindersFile::decodeRecord(bytes, record - 1, &decoded) && !decoded.isEmpty())
+            std::abort();
+        if (cell != decoded)
             std::abort();
         // What was loaded is written back as the same text.
         QString again;

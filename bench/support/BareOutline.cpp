@@ -21,8 +21,8 @@ namespace {
 sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw platform::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK)
+        throw platform::DbError::fromEngine(db, rc, platform::DbError::Action::Prepare);
     return stmt;
 }
 

@@ -38,10 +38,8 @@ std::unique_ptr<QWidget> startProgram(bool paint)
         std::printf("message: %s\n", qPrintable(text));
         return platform::MessageBox::Answer::Ok;
     });
-    auto window = std::make_unique<wexli>();
-    if (!window->Form_Load())
-        return nullptr;
-    if (paint)
+    std::unique_ptr<QWidget> window = testsupport::loadProgram();
+    if (window && paint)
         paintNow(window.get());
     return window;
 }

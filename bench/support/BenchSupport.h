@@ -4,6 +4,8 @@
 // main() starts it, its controls found by object name, painting as the
 // event loop paints, and runs of a benchmark's own program as a fresh process.
 
+#include "support/WindowSupport.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -73,18 +75,8 @@ void useProgramLook();
 std::unique_ptr<QWidget> startProgram(bool paint = true);
 
 // The control of window named name, or name(index) for the window's control
-// arrays; ends the benchmark when there is none.
-template <typename T>
-T *control(const QObject *window, const QString &name, int index = -1)
-{
-    const QString objectName = index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
-    T *found = window->findChild<T *>(objectName);
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", qPrintable(objectName));
-        std::exit(1);
-    }
-    return found;
-}
+// arrays, as the tests find it; ends the benchmark when there is none.
+using testsupport::control;
 
 // The note text box of the main window: the widget that paints the text.
 QWidget *noteViewport(const QObject *window);

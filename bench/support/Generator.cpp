@@ -31,7 +31,7 @@ QByteArray pick(bool polish, int i)
 void check(sqlite3 *db, int rc)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw platform::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        throw platform::DbError::fromEngine(db, rc, platform::DbError::Action::Write);
 }
 
 struct Insert {

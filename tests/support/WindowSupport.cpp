@@ -25,12 +25,18 @@ MessageBoxRecorder::~MessageBoxRecorder()
     platform::MessageBox::setHandler({});
 }
 
-std::unique_ptr<wexli> startProgram()
+std::unique_ptr<wexli> loadProgram()
 {
     auto w = std::make_unique<wexli>();
     if (!w->Form_Load())
         return nullptr;
-    if (w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
+    return w;
+}
+
+std::unique_ptr<wexli> startProgram()
+{
+    std::unique_ptr<wexli> w = loadProgram();
+    if (w && w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
         qWarning("main window not exposed");
     return w;
 }

@@ -44,6 +44,9 @@ public:
 // WEXLI_DATA_DIR; fails the test when start-up ends the program. The window
 // is shown (AutoStart is off in a fresh home folder).
 std::unique_ptr<wexli> startProgram();
+// The same without waiting for the window to show: the main window built and
+// its start-up run, nothing painted yet; null when start-up ends the program.
+std::unique_ptr<wexli> loadProgram();
 
 // The control of window named name, or name(index) for the design's control
 // arrays; fails the running test when there is none.

@@ -42,21 +42,16 @@ bool RemindersFile::decodeRecord(const QByteArray &bytes, int index, QString *te
     return true;
 }
 
-LoadSummary RemindersFile::load(const QByteArray &bytes, common::ReminderTable &table)
+void RemindersFile::load(const QByteArray &bytes, common::ReminderTable &table)
 {
-    LoadSummary summary;
     QString text;
     for (int i = 0; i < recordCount; ++i) {
-        if (!decodeRecord(bytes, i, &text))
-            ++summary.unreadable;
-        else if (!text.isEmpty())
-            ++summary.loaded;
+        decodeRecord(bytes, i, &text); // an unreadable record reads as an empty day
         table.cell(monthOf(i + 1), dayOf(i + 1)) = text;
     }
-    return summary;
 }
 
-LoadSummary RemindersFile::open(const QString &path, common::ReminderTable &table, bool *existed)
+void RemindersFile::open(const QString &path, common::ReminderTable &table, bool *existed)
 {
     m_file.close();
     const bool was = QFile::exists(path);
@@ -74,7 +69,7 @@ LoadSummary RemindersFile::open(const QString &path, common::ReminderTable &tabl
             if (fresh.commit())
                 m_file.open(QIODevice::ReadWrite);
         }
-        return {};
+        return;
     }
     // Never WriteOnly or Truncate: a damaged file keeps every byte it has.
     if (!m_file.open(QIODevice::ReadWrite))
@@ -82,7 +77,7 @@ LoadSummary RemindersFile::open(const QString &path, common::ReminderTable &tabl
     QByteArray bytes;
     if (m_file.isOpen())
         bytes = m_file.read(fileSize);
-    return load(bytes, table);
+    load(bytes, table);
 }
 
 bool RemindersFile::writeBytes(int record, const QByteArray &bytes)

@@ -23,12 +23,6 @@ constexpr int stampLength = 10;                               // yyyy-mm-dd
 constexpr int maxReminderText = maxText - stampLength - 1;    // 387
 } // namespace RemindersLayout
 
-// What a load found.
-struct LoadSummary {
-    int loaded = 0;     // records that held a reminder
-    int unreadable = 0; // records missing, cut short or with a length over 398
-};
-
 // The reminders file, held open from the load to the end of the run. Every
 // write goes to one record and is flushed before it returns; the file is
 // never truncated or written as a whole except when it is created.
@@ -71,12 +65,12 @@ public:
     static bool decodeRecord(const QByteArray &bytes, int index, QString *text);
     // Puts every record of a whole file's bytes into its cell; records the
     // bytes do not hold whole count as empty. Never fails.
-    static LoadSummary load(const QByteArray &bytes, common::ReminderTable &table);
+    static void load(const QByteArray &bytes, common::ReminderTable &table);
 
     // Closes, then opens the file at path and fills table from it. A missing
     // file is created owner-only with 372 empty records. A file that cannot be
     // opened for writing is still read. existed tells whether it was there.
-    LoadSummary open(const QString &path, common::ReminderTable &table, bool *existed = nullptr);
+    void open(const QString &path, common::ReminderTable &table, bool *existed = nullptr);
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
     bool isWritable() const { return m_file.isOpen() && m_file.isWritable(); }

@@ -99,7 +99,7 @@ void run(sqlite3 *db, const QByteArray &sql)
         const int code = sqlite3_extended_errcode(db);
         sqlite3_free(error);
         sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        throw platform::DbError(message, code);
+        throw platform::DbError(message, code, platform::DbError::Action::Write);
     }
 }
 
@@ -280,7 +280,8 @@ void upgradeSchema(sqlite3 *db)
             version = sqlite3_column_int(raw, 0);
     }
     if (version < 0) {
-        const platform::DbError error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+        const platform::DbError error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db),
+                                      platform::DbError::Action::Read);
         sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
         throw error;
     }

@@ -381,9 +381,10 @@ void registerSqlFunctions(sqlite3 *db)
     // The folding tables are built at the first search, not at start-up.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
-        if (sqlite3_create_function_v2(db, "like", argc, flags, nullptr, likeFunction, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            throw platform::DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+        const int rc =
+            sqlite3_create_function_v2(db, "like", argc, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw platform::DbError::fromEngine(db, rc, platform::DbError::Action::Open);
     }
 }
 

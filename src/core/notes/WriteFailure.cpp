@@ -28,28 +28,13 @@ WriteFailure fromCode(int extended)
     }
 }
 
-// The engine's texts of the codes above, for an error that no longer is the
-// connection's latest one.
-WriteFailure fromText(const QString &text)
-{
-    for (int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_FULL, SQLITE_READONLY, SQLITE_PERM, SQLITE_CANTOPEN,
-                     SQLITE_IOERR, SQLITE_CORRUPT, SQLITE_NOTADB})
-        if (text == QString::fromUtf8(sqlite3_errstr(code)))
-            return fromCode(code);
-    return WriteFailure::Other;
-}
-
 } // namespace
 
 WriteFailure writeFailure(const platform::Database &db, const platform::DbError &error)
 {
     if (!db.path().isEmpty() && !QFileInfo::exists(db.path()))
         return WriteFailure::FileGone;
-    sqlite3 *handle = db.handle();
-    const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_OK;
-    if (code != SQLITE_OK && code != SQLITE_ROW && code != SQLITE_DONE && db.lastError() == error.message())
-        return fromCode(code);
-    return fromText(error.message());
+    return fromCode(error.code());
 }
 
 QString failureReason(const platform::Database &db, const platform::DbError &error)

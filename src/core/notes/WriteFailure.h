@@ -19,9 +19,9 @@ enum class WriteFailure {
     Other,     // anything else; the engine's own text is the reason
 };
 
-// Classifies error, thrown by a statement on db. The connection's own error
-// code is taken when it belongs to this error; a database file that is no
-// longer at its path is FileGone whatever the code says.
+// Classifies error, thrown by a statement on db, by its result code; a
+// database file that is no longer at its path is FileGone whatever the code
+// says, and an error without a code (0) is Other.
 WriteFailure writeFailure(const platform::Database &db, const platform::DbError &error);
 
 // The reason as the end of a sentence, without its full stop.

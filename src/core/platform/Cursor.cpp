@@ -1,6 +1,6 @@
 #include "core/platform/Cursor.h"
 
-#include <QRegularExpression>
+#include "core/platform/QueryPlan.h"
 
 #include <sqlite3.h>
 
@@ -26,16 +26,9 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-const QRegularExpression &selectStar()
+[[noreturn]] void failOn(sqlite3 *db, int code, DbError::Action action)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*select\\s+(\\*)\\s+from\\s"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-[[noreturn]] void failOn(sqlite3 *db, int code)
-{
-    throw EngineError(QString::fromUtf8(sqlite3_errmsg(db)), code);
+    throw DbError::fromEngine(db, code, action);
 }
 
 Statement prepareOn(sqlite3 *db, const QString &sql)
@@ -44,9 +37,9 @@ Statement prepareOn(sqlite3 *db, const QString &sql)
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, nullptr);
     if (rc != SQLITE_OK)
-        failOn(db, sqlite3_extended_errcode(db));
+        failOn(db, sqlite3_extended_errcode(db), DbError::Action::Prepare);
     if (!raw)
-        throw DbError(QStringLiteral("empty statement"));
+        throw DbError(QStringLiteral("empty statement"), 0, DbError::Action::Prepare);
     return Statement(raw);
 }
 
@@ -76,27 +69,14 @@ void runOn(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        failOn(db, rc);
+        failOn(db, rc, DbError::Action::Write);
 }
 
 } // namespace
 
-// One query text, prepared, with where each of its columns comes from.
-struct Cursor::Query {
-    struct Column {
-        QString table;
-        QString origin;
-        bool lazy = false;
-        int tableIndex = -1; // into tables, -1 when unknown
-        int valueIndex = -1; // into a row's values, -1 for a lazy column
-    };
-    Statement statement; // the narrow form of a "select *", else the text itself
-    std::vector<Column> columns;
-    std::vector<QString> tables;  // distinct source tables, first-named first
-    int values = 0;               // values per row; the rowids follow them in the statement
-    std::vector<int> rowidValue;  // per table: the value that is its rowid, or -1
-    std::vector<int> rowidColumn; // per table otherwise: the statement column of its rowid
-    bool updatable = false;
+// One query text, prepared as its plan says.
+struct Cursor::Query : QueryPlan {
+    Statement statement;
     qint64 schemaVersion = -1; // of the tables it was prepared over
 };
 
@@ -153,93 +133,26 @@ std::shared_ptr<Cursor::Query> Cursor::query(const QString &sql, qint64 schemaVe
         }
 
     sqlite3 *db = m_db->handle();
-    auto q = std::make_shared<Query>();
-    q->schemaVersion = schemaVersion;
     Statement full = prepareOn(db, sql);
-    sqlite3_stmt *stmt = full.get();
-    const int count = sqlite3_column_count(stmt);
-    q->columns.resize(size_t(count));
-    bool haveOrigins = true;
-    for (int i = 0; i < count; ++i) {
-        const char *table = sqlite3_column_table_name(stmt, i);
-        const char *origin = sqlite3_column_origin_name(stmt, i);
-        const char *decl = sqlite3_column_decltype(stmt, i);
-        if (!table || !origin) {
-            haveOrigins = false;
-            continue;
-        }
-        Query::Column &c = q->columns[size_t(i)];
-        c.table = QString::fromUtf8(table);
-        c.origin = QString::fromUtf8(origin);
-        c.lazy = decl && qstricmp(decl, "LONGTEXT") == 0;
+    std::vector<ColumnSource> sources(size_t(sqlite3_column_count(full.get())));
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const char *table = sqlite3_column_table_name(full.get(), int(i));
+        const char *origin = sqlite3_column_origin_name(full.get(), int(i));
+        const char *decl = sqlite3_column_decltype(full.get(), int(i));
+        sources[i] = {table && origin, QString::fromUtf8(table), QString::fromUtf8(origin), QString::fromUtf8(decl)};
     }
-
-    // Rewrite "select * from ..." into an explicit list without the long
-    // columns, plus the rowid of every source table.
-    const QRegularExpressionMatch star = selectStar().match(sql);
-    bool unique = haveOrigins;
-    for (int i = 0; i < count && unique; ++i)
-        for (int j = 0; j < i; ++j)
-            if (q->columns[size_t(i)].table == q->columns[size_t(j)].table
-                && q->columns[size_t(i)].origin.compare(q->columns[size_t(j)].origin, Qt::CaseInsensitive) == 0) {
-                unique = false; // the same table twice: rows cannot be told apart
-                break;
-            }
-    q->updatable = star.hasMatch() && unique && count > 0;
-
-    if (q->updatable) {
-        QStringList list;
-        for (Query::Column &c : q->columns) {
-            auto it = std::find(q->tables.begin(), q->tables.end(), c.table);
-            if (it == q->tables.end()) {
-                q->tables.push_back(c.table);
-                it = q->tables.end() - 1;
-            }
-            c.tableIndex = int(it - q->tables.begin());
-            if (!c.lazy) {
-                list << quoted(c.table) + QLatin1Char('.') + quoted(c.origin);
-                c.valueIndex = q->values++;
-            }
-        }
-        // A table's rowid is read with the row; where a column of the list
-        // is the rowid under its own name (an integer primary key), that
-        // value serves and the rowid is not read twice.
-        const auto narrowed = [&](const std::vector<bool> &withRowid) {
-            QStringList columns = list;
-            for (size_t t = 0; t < q->tables.size(); ++t)
-                if (withRowid[t])
-                    columns << quoted(q->tables[t]) + QStringLiteral(".rowid");
-            QString narrow = sql;
-            narrow.replace(star.capturedStart(1), 1, columns.join(QStringLiteral(", ")));
-            return prepareOn(db, narrow);
-        };
-        std::vector<bool> withRowid(q->tables.size(), true);
-        q->statement = narrowed(withRowid);
-        q->rowidValue.assign(q->tables.size(), -1);
-        bool aliased = false;
-        for (size_t t = 0; t < q->tables.size(); ++t) {
-            const char *origin = sqlite3_column_origin_name(q->statement.get(), q->values + int(t));
-            for (const Query::Column &c : q->columns)
-                if (origin && c.tableIndex == int(t) && c.valueIndex >= 0
-                    && c.origin.compare(QString::fromUtf8(origin), Qt::CaseInsensitive) == 0) {
-                    q->rowidValue[t] = c.valueIndex;
-                    withRowid[t] = false;
-                    aliased = true;
-                }
-        }
-        if (aliased)
-            q->statement = narrowed(withRowid);
-        int next = q->values;
-        q->rowidColumn.assign(q->tables.size(), -1);
-        for (size_t t = 0; t < q->tables.size(); ++t)
-            if (withRowid[t])
-                q->rowidColumn[t] = next++;
-    } else {
-        for (Query::Column &c : q->columns) {
-            c.lazy = false;
-            c.valueIndex = q->values++;
-        }
+    auto q = std::make_shared<Query>();
+    static_cast<QueryPlan &>(*q) = QueryPlan::of(sql, sources);
+    q->schemaVersion = schemaVersion;
+    if (!q->updatable) {
         q->statement = std::move(full);
+    } else {
+        q->statement = prepareOn(db, q->sql);
+        std::vector<QString> rowidOrigins;
+        for (const int column : q->rowidColumn)
+            rowidOrigins.push_back(QString::fromUtf8(sqlite3_column_origin_name(q->statement.get(), column)));
+        if (q->useRowidAliases(rowidOrigins))
+            q->statement = prepareOn(db, q->sql);
     }
 
     m_queries.emplace_back(sql, q);
@@ -275,7 +188,7 @@ Cursor::FileState Cursor::fileState() const
 
 void Cursor::fail(int code) const
 {
-    failOn(m_db->handle(), code);
+    failOn(m_db->handle(), code, DbError::Action::Read);
 }
 
 void Cursor::clearRows() const

@@ -14,21 +14,9 @@
 
 namespace platform {
 
-// A failure SQLite reported, with its extended result code: a DbError that
-// also tells a locked or full file from a refused row, so that the window
-// can say why.
-class EngineError final : public DbError {
-public:
-    EngineError(const QString &message, int code) : DbError(message), m_code(code) { }
-    int code() const { return m_code; }
-
-private:
-    int m_code;
-};
-
 // A query-holding cursor over one connection, in the manner of a recordset:
 // it stores a query text, runs it on refresh() and keeps the result with a
-// current row. Every failure throws DbError (EngineError when SQLite failed).
+// current row. Every failure throws DbError.
 //
 // Rows are read from the statement only as far as a call needs them
 // (moveFirst and move up to the row they reach, recordCount and texts all
@@ -130,6 +118,7 @@ private:
     void requireUpdatable() const;
     int step(int from, int count) const;
     void loadRow(int row, const QString &table, qint64 rowid) const;
+    // A read the engine refused.
     [[noreturn]] void fail(int code) const;
 
     const Database *m_db = nullptr;

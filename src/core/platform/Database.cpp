@@ -16,9 +16,17 @@
 
 namespace platform {
 
-DbError::DbError(const QString &message, int code)
-    : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+DbError::DbError(const QString &message, int code, Action action, const QString &file)
+    : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_action(action), m_file(file)
 {
+}
+
+DbError DbError::fromEngine(sqlite3 *db, int code, Action action)
+{
+    const bool latest = db && sqlite3_extended_errcode(db) == code;
+    const QString text = QString::fromUtf8(latest ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    const char *file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return DbError(text, code, action, file ? QString::fromUtf8(file) : QString());
 }
 
 bool isDamage(int code)
@@ -76,8 +84,9 @@ std::unique_ptr<Database> Database::open(const QString &path, bool create)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     SqliteHandle db(raw);
     if (rc != SQLITE_OK) {
-        const QString text = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QString::fromUtf8(sqlite3_errstr(rc));
-        throw DbError(text, raw ? sqlite3_extended_errcode(raw) : rc);
+        const int code = raw ? sqlite3_extended_errcode(raw) : rc;
+        const QString text = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        throw DbError(text, code, DbError::Action::Open, path);
     }
     sqlite3_extended_result_codes(raw, 1);
     // Another program's write (a sync tool, the sqlite3 shell) takes
@@ -107,9 +116,9 @@ Statement Database::prepare(const QString &sql) const
     sqlite3_stmt *raw = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db.get(), utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK)
-        throw DbError(lastError(), lastErrorCode());
+        throw DbError::fromEngine(m_db.get(), lastErrorCode(), DbError::Action::Prepare);
     if (!raw)
-        throw DbError(QStringLiteral("empty statement"));
+        throw DbError(QStringLiteral("empty statement"), 0, DbError::Action::Prepare, m_path);
     return Statement(raw);
 }
 
@@ -141,7 +150,7 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &params)
         }
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt))), rc);
+            throw DbError::fromEngine(sqlite3_db_handle(stmt), rc, DbError::Action::Bind);
     }
 }
 
@@ -169,7 +178,8 @@ void Database::exec(const QString &sql, const QVariantList &params) const
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        throw DbError(lastError(), lastErrorCode());
+        throw DbError::fromEngine(m_db.get(), rc,
+                                  sqlite3_stmt_readonly(stmt.get()) ? DbError::Action::Read : DbError::Action::Write);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params) const
@@ -180,7 +190,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params) const
     if (rc == SQLITE_ROW)
         return columnValue(stmt.get(), 0);
     if (rc != SQLITE_DONE)
-        throw DbError(lastError(), lastErrorCode());
+        throw DbError::fromEngine(m_db.get(), rc, DbError::Action::Read);
     return {};
 }
 

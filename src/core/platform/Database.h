@@ -15,18 +15,34 @@ namespace platform {
 
 class Cursor;
 
-// The one error type of the database layer; what() and message() carry the
-// engine's own text (or the cursor's, for cursor misuse such as no current row).
-// code() is SQLite's extended result code where the engine failed, else 0.
+// The one error value of the database layer: the engine's text (or the
+// cursor's, for misuse such as no current row), SQLite's extended result code
+// where the engine failed (0 otherwise), what was being done and on which file.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message, int code = 0);
+    enum class Action {
+        Other,   // a caller's own failure, or misuse of a cursor
+        Open,    // opening or creating the file
+        Prepare, // compiling a statement
+        Bind,    // binding a parameter
+        Read,    // stepping a statement for its rows
+        Write,   // a statement that changes the file
+    };
+    explicit DbError(const QString &message, int code = 0, Action action = Action::Other, const QString &file = {});
+    // A failure the engine returned on db: its text where code is the
+    // connection's latest, else the code's own text.
+    static DbError fromEngine(sqlite3 *db, int code, Action action);
+
     QString message() const { return m_message; }
     int code() const { return m_code; }
+    Action action() const { return m_action; }
+    QString file() const { return m_file; }
 
 private:
     QString m_message;
     int m_code = 0;
+    Action m_action = Action::Other;
+    QString m_file;
 };
 
 // Whether an SQLite result code means that the file's pages do not make a

@@ -118,9 +118,7 @@ bool wexli::Form_Load()
         platform::MessageBox::show(nullptr, e.text(polish));
         return false;
     } catch (const platform::DbError &e) {
-        // The cursor's errors carry the engine's text only; the connection
-        // still knows the code.
-        const int code = e.code() ? e.code() : m_db ? m_db->lastErrorCode() : 0;
+        const int code = e.code();
         if (platform::isDamage(code))
             platform::MessageBox::show(
                 nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));

@@ -35,6 +35,25 @@ QByteArray recordOf(const QByteArray &file, int record)
     return file.mid((record - 1) * 400, 400);
 }
 
+// The reminders a table holds, and the records of bytes that cannot be read.
+int loadedDays(const ReminderTable &table)
+{
+    int n = 0;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= 31; ++d)
+            n += !table.cell(m, d).isEmpty();
+    return n;
+}
+
+int unreadableRecords(const QByteArray &bytes)
+{
+    int n = 0;
+    QString text;
+    for (int i = 0; i < recordCount; ++i)
+        n += !RemindersFile::decodeRecord(bytes, i, &text);
+    return n;
+}
+
 const QString polishFirst = QStringLiteral("2016-01-011Zażółć gęślą jaźń\r\nŻÓŁW");
 
 } // namespace
@@ -131,9 +150,9 @@ void TestRemindersFile::loadsWindowsFile()
     const QByteArray before = testsupport::readFile(path);
     ReminderTable table;
     RemindersFile file;
-    const calendar::LoadSummary summary = file.open(path, table);
-    QCOMPARE(summary.loaded, 5);
-    QCOMPARE(summary.unreadable, 0);
+    file.open(path, table);
+    QCOMPARE(loadedDays(table), 5);
+    QCOMPARE(unreadableRecords(before), 0);
     QCOMPARE(table.cell(1, 1), polishFirst);
     QCOMPARE(table.cell(2, 15), QStringLiteral("2017-02-150Urodziny Łucji"));
     QCOMPARE(table.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
@@ -192,9 +211,9 @@ void TestRemindersFile::damagedBytes()
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d)
             table.cell(m, d) = QStringLiteral("stale");
-    const calendar::LoadSummary summary = RemindersFile::load(bytes, table);
-    QCOMPARE(summary.loaded, loaded);
-    QCOMPARE(summary.unreadable, unreadable);
+    RemindersFile::load(bytes, table);
+    QCOMPARE(loadedDays(table), loaded);
+    QCOMPARE(unreadableRecords(bytes), unreadable);
     QCOMPARE(table.cell(month, day), cell);
     // Every slot was set from the bytes: nothing of what the table held before survives.
     for (int m = 1; m <= 12; ++m)

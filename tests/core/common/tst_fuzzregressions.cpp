@@ -29,10 +29,14 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         common::ReminderTable table;
-        const calendar::LoadSummary summary = RemindersFile::load(bytes, table);
-        QVERIFY(summary.loaded + summary.unreadable <= calendar::RemindersLayout::recordCount);
+        RemindersFile::load(bytes, table);
         for (int record = 1; record <= calendar::RemindersLayout::recordCount; ++record) {
             const QString &cell = table.cell(RemindersFile::monthOf(record), RemindersFile::dayOf(record));
+            // Each day holds its record's text, or nothing where it cannot be read.
+            QString decoded;
+            if (!RemindersFile::decodeRecord(bytes, record - 1, &decoded))
+                QVERIFY(decoded.isEmpty());
+            QCOMPARE(cell, decoded);
             if (cell.isEmpty())
                 continue;
             const QByteArray original = bytes.mid(RemindersFile::recordOffset(record), 2 + cell.size());

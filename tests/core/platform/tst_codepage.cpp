@@ -1,5 +1,6 @@
 #include "core/platform/CodePage.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace platform;
@@ -25,6 +26,32 @@ private slots:
             QCOMPARE(decoded.size(), 1);
             if (decoded != QChar(0xFFFD))
                 QCOMPARE(CodePage::encode(decoded), one);
+        }
+    }
+
+    // Every upper byte against the system's own Windows-1250 decoder (ICU),
+    // so that two characters swapped in the table fail here.
+    void upperHalfMatchesTheSystemDecoder()
+    {
+        QStringDecoder system("windows-1250");
+        if (!system.isValid())
+            QSKIP("this Qt has no windows-1250 decoder (built without ICU)");
+        // Bytes Windows leaves unassigned; it reads them as the C1 control of the same value.
+        const QByteArray unassigned("\x81\x83\x88\x90\x98");
+        for (int b = 0x80; b < 0x100; ++b) {
+            const QByteArray one(1, char(b));
+            const QString ours = CodePage::decode(one);
+            if (unassigned.contains(char(b))) {
+                QCOMPARE(ours, QString(QChar(b)));
+                continue;
+            }
+            const QString theirs = system.decode(one);
+            QVERIFY2(ours == theirs,
+                     qPrintable(QStringLiteral("byte 0x%1: U+%2, the system reads U+%3")
+                                    .arg(b, 2, 16)
+                                    .arg(ours.isEmpty() ? 0 : ours.at(0).unicode(), 4, 16, QLatin1Char('0'))
+                                    .arg(theirs.isEmpty() ? 0 : theirs.at(0).unicode(), 4, 16, QLatin1Char('0'))));
+            QCOMPARE(CodePage::encode(theirs), one);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 
 using namespace notes;
 using platform::Cursor;
+using platform::DbError;
 
 namespace {
 
@@ -278,21 +280,23 @@ private slots:
         QCOMPARE(c.texts(DescriptionColumn::name).size(), rowCount);
     }
 
-    // A failure of the engine carries its result code; the cursor's own
-    // (no current row) is a plain DbError.
+    // A failure of the engine carries its result code, what was being done
+    // and the file; the cursor's own (no current row) has code 0.
     void failuresCarryTheEnginesCode_data()
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<int>("code");
-        QTest::newRow("another program writes") << "locked" << SQLITE_BUSY;
-        QTest::newRow("folder deleted") << "gone" << SQLITE_READONLY_DBMOVED;
-        QTest::newRow("a row refused") << "refused" << SQLITE_CONSTRAINT_TRIGGER;
-        QTest::newRow("no current row") << "norow" << 0;
+        QTest::addColumn<int>("action");
+        QTest::newRow("another program writes") << "locked" << SQLITE_BUSY << int(DbError::Action::Write);
+        QTest::newRow("folder deleted") << "gone" << SQLITE_READONLY_DBMOVED << int(DbError::Action::Write);
+        QTest::newRow("a row refused") << "refused" << SQLITE_CONSTRAINT_TRIGGER << int(DbError::Action::Write);
+        QTest::newRow("no current row") << "norow" << 0 << int(DbError::Action::Other);
     }
     void failuresCarryTheEnginesCode()
     {
         QFETCH(QString, cause);
         QFETCH(int, code);
+        QFETCH(int, action);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("f.db"));
         auto fdb = openNotesDatabase(file);
@@ -319,11 +323,15 @@ private slots:
                 c.update();
             }
             QFAIL("no failure");
-        } catch (const platform::EngineError &e) {
-            QCOMPARE(e.code(), code);
         } catch (const platform::DbError &e) {
-            QCOMPARE(0, code);
-            QVERIFY(e.message().contains(QLatin1String("current record")));
+            QCOMPARE(e.code(), code);
+            QCOMPARE(int(e.action()), action);
+            if (code == 0) {
+                QVERIFY(e.message().contains(QLatin1String("current record")));
+            } else {
+                QCOMPARE(e.message().isEmpty(), false);
+                QCOMPARE(QFileInfo(e.file()).fileName(), QStringLiteral("f.db"));
+            }
         }
     }
 };

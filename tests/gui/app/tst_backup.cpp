@@ -125,13 +125,16 @@ private slots:
         writeFile(platform::backup::folder(data.path()) + QStringLiteral("/.partial-Xy12Zq/wexli.db"), "half");
         QStringList expected;
         QDate date = firstDay;
-        for (int run = 0; run < platform::backup::keptDays + 3; ++run) {
+        // The README's promise, not the code's constant: "The last seven days
+        // the program ran on are kept".
+        const int promised = 7;
+        for (int run = 0; run < promised + 3; ++run) {
             platform::Clock::setNow(QDateTime(date, QTime(9, 0)));
             QCOMPARE(runOnce(), 1);
             expected << date.toString(Qt::ISODate);
             date = date.addDays(run % 3 == 0 ? 1 : 4);
         }
-        QCOMPARE(days(data), expected.mid(expected.size() - platform::backup::keptDays));
+        QCOMPARE(days(data), expected.mid(expected.size() - promised));
     }
 
     // Going back to a day: with the program ended, the day's files are

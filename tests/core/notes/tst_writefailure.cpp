@@ -1,0 +1,119 @@
+#include "core/common/Module1.h"
+#include "core/notes/WriteFailure.h"
+#include "core/platform/Database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using notes::WriteFailure;
+using platform::Database;
+using platform::DbError;
+
+Q_DECLARE_METATYPE(notes::WriteFailure)
+
+// Why a write did not reach the file is told from the engine's result code
+// alone: the same text with another code, or no code, says something else.
+class TestWriteFailure final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString m_file;
+    std::unique_ptr<Database> m_db;
+
+private slots:
+    void init()
+    {
+        m_file = m_folder.filePath(QStringLiteral("wexli.db"));
+        QFile::remove(m_file);
+        m_db = Database::open(m_file);
+        m_db->exec(QStringLiteral("create table t (x)"));
+        Module1::settings.language = 1;
+    }
+    void cleanup() { m_db.reset(); }
+
+    void reasonFromCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<WriteFailure>("failure");
+        QTest::addColumn<QString>("polish"); // %1 is the database file
+        QTest::addColumn<QString>("english");
+        const QString inUsePl = QStringLiteral("baza danych jest używana przez inny program");
+        const QString inUseEn = QStringLiteral("the database is in use by another program");
+        const QString readOnlyPl = QStringLiteral("plik %1 jest tylko do odczytu");
+        const QString readOnlyEn = QStringLiteral("the file %1 is read-only");
+        const QString diskPl = QStringLiteral("system zgłosił błąd odczytu lub zapisu pliku %1");
+        const QString diskEn = QStringLiteral("the system reported an error reading or writing the file %1");
+        const QString damagedPl = QStringLiteral("plik %1 jest uszkodzony");
+        const QString damagedEn = QStringLiteral("the file %1 is damaged");
+        QTest::newRow("busy") << SQLITE_BUSY << WriteFailure::InUse << inUsePl << inUseEn;
+        QTest::newRow("busy, snapshot") << SQLITE_BUSY_SNAPSHOT << WriteFailure::InUse << inUsePl << inUseEn;
+        QTest::newRow("locked") << SQLITE_LOCKED << WriteFailure::InUse << inUsePl << inUseEn;
+        QTest::newRow("full") << SQLITE_FULL << WriteFailure::DiskFull << QStringLiteral("dysk jest pełny")
+                              << QStringLiteral("the disk is full");
+        QTest::newRow("read-only") << SQLITE_READONLY << WriteFailure::ReadOnly << readOnlyPl << readOnlyEn;
+        QTest::newRow("permission") << SQLITE_PERM << WriteFailure::ReadOnly << readOnlyPl << readOnlyEn;
+        QTest::newRow("moved") << SQLITE_READONLY_DBMOVED << WriteFailure::FileGone
+                               << QStringLiteral("plik %1 został usunięty lub przeniesiony, gdy program działał")
+                               << QStringLiteral("the file %1 was deleted or moved while the program was running");
+        QTest::newRow("cannot open") << SQLITE_CANTOPEN << WriteFailure::DiskError << diskPl << diskEn;
+        QTest::newRow("write error") << SQLITE_IOERR_WRITE << WriteFailure::DiskError << diskPl << diskEn;
+        QTest::newRow("fsync error") << SQLITE_IOERR_FSYNC << WriteFailure::DiskError << diskPl << diskEn;
+        QTest::newRow("corrupt") << SQLITE_CORRUPT << WriteFailure::Damaged << damagedPl << damagedEn;
+        QTest::newRow("not a database") << SQLITE_NOTADB << WriteFailure::Damaged << damagedPl << damagedEn;
+        // Anything else: the engine's own text is the reason.
+        QTest::newRow("constraint") << SQLITE_CONSTRAINT_TRIGGER << WriteFailure::Other << QStringLiteral("engine text")
+                                    << QStringLiteral("engine text");
+        QTest::newRow("no code") << 0 << WriteFailure::Other << QStringLiteral("engine text")
+                                 << QStringLiteral("engine text");
+    }
+    void reasonFromCode()
+    {
+        QFETCH(int, code);
+        QFETCH(WriteFailure, failure);
+        QFETCH(QString, polish);
+        QFETCH(QString, english);
+        // The text of a lock with another code: the code decides.
+        const DbError error(QStringLiteral("engine text"), code, DbError::Action::Write, m_file);
+        QCOMPARE(notes::writeFailure(*m_db, error), failure);
+        QCOMPARE(notes::failureReason(*m_db, error), polish.arg(m_file));
+        Module1::settings.language = 0;
+        QCOMPARE(notes::failureReason(*m_db, error), english.arg(m_file));
+        const DbError lockText(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), code);
+        QCOMPARE(notes::writeFailure(*m_db, lockText), failure);
+    }
+
+    // A lock another connection holds reaches the reason as SQLite's code 5,
+    // through the statement that failed, whatever the connection did since.
+    void lockedFileIsInUse()
+    {
+        auto other = Database::open(m_file);
+        other->exec(QStringLiteral("begin immediate"));
+        other->exec(QStringLiteral("insert into t values (1)"));
+        try {
+            m_db->exec(QStringLiteral("insert into t values (2)"));
+            QFAIL("the write went through a lock");
+        } catch (const DbError &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+            QCOMPARE(e.action(), DbError::Action::Write);
+            QCOMPARE(e.file(), QString::fromUtf8(sqlite3_db_filename(m_db->handle(), "main")));
+            m_db->scalar(QStringLiteral("select count(*) from t")); // a later success clears the connection's code
+            QCOMPARE(notes::writeFailure(*m_db, e), WriteFailure::InUse);
+            QCOMPARE(notes::failureReason(*m_db, e), QStringLiteral("baza danych jest używana przez inny program"));
+        }
+        other->exec(QStringLiteral("rollback"));
+    }
+
+    // A file no longer at its path is gone, whatever the code says.
+    void removedFileIsGone()
+    {
+        QVERIFY(QFile::remove(m_file));
+        const DbError error(QStringLiteral("engine text"), SQLITE_BUSY, DbError::Action::Write, m_file);
+        QCOMPARE(notes::writeFailure(*m_db, error), WriteFailure::FileGone);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteFailure)
+#include "tst_writefailure.moc"
