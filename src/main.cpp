@@ -1,12 +1,27 @@
+#include "core/common/CommandLine.h"
+#include "core/export/Console.h"
+#include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/TermSignal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
+    const common::CommandLine line = common::CommandLine::parse(argc, argv);
+    if (!line.dataFolder.isEmpty())
+        qputenv("WEXLI_DATA_DIR", QFile::encodeName(line.dataFolder));
+    // Help, version and the export run without a display.
+    if (line.action != common::CommandLine::Action::Start) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("wexli"));
+        return exporting::runWithoutWindows(line);
+    }
+    Module1::setStartedAtLogon(line.atLogon);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wexli"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

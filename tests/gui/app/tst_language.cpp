@@ -24,8 +24,10 @@ using namespace testsupport;
 
 namespace {
 
+// The autostart entry, and a start through it at logon.
 void writeAutostartEntry(const DataFolder &data)
 {
+    Module1::setStartedAtLogon(true);
     const QString folder = data.home() + QStringLiteral("/.config/autostart");
     QDir().mkpath(folder);
     writeFile(folder + QStringLiteral("/wexli.desktop"), "[Desktop Entry]\nType=Application\nName=w\nExec=w\n");
@@ -154,6 +156,7 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
+        Module1::setStartedAtLogon(false);
     }
 
     void everyEntrySwitchesAndBack_data()

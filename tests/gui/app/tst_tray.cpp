@@ -21,9 +21,11 @@ namespace {
 
 bool trayThere = true;
 
-// Starts the program in a fresh home; with autoStart its autostart entry is there.
+// Starts the program in a fresh home; with autoStart its autostart entry is
+// there and started it at logon.
 std::unique_ptr<wexli> start(const DataFolder &data, bool autoStart)
 {
+    Module1::setStartedAtLogon(autoStart);
     if (autoStart) {
         const QString folder = data.home() + QStringLiteral("/.config/autostart");
         QDir().mkpath(folder);
@@ -93,6 +95,7 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
+        Module1::setStartedAtLogon(false);
     }
 
     void iconTipAndMenu()

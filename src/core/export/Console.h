@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/common/CommandLine.h"
+
+namespace exporting {
+
+// Does what a command line asks that needs no windows (--help, --version,
+// --export, a wrong command line), printing to stdout or stderr; gives the
+// exit status. Needs a QCoreApplication.
+int runWithoutWindows(const common::CommandLine &line);
+
+} // namespace exporting
