@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WEXLI_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${WEXLI_FUZZ_SECONDS:-30}"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --test
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWEXLI_FUZZ=ON -DWEXLI_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=()

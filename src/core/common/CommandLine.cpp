@@ -25,7 +25,8 @@ struct Option {
 const std::vector<Option> &options()
 {
     static const std::vector<Option> table = {
-        {"--help", nullptr, "show these options and exit", [](CommandLine &c, const QString &) { c.action = Action::Help; }},
+        {"--help", nullptr, "show these options and exit",
+         [](CommandLine &c, const QString &) { c.action = Action::Help; }},
         {"--version", nullptr, "show the version and exit",
          [](CommandLine &c, const QString &) { c.action = Action::Version; }},
         {"--data-dir", "DIR", "use DIR as the data folder (as WEXLI_DATA_DIR does)",
@@ -44,11 +45,21 @@ const std::vector<Option> &options()
 
 // QApplication's own options; those in the first list take a value.
 const QStringList qtOptionsWithValue = {
-    QStringLiteral("platform"),       QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),         QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"),   QStringLiteral("display"),            QStringLiteral("geometry"),
-    QStringLiteral("style"),          QStringLiteral("stylesheet"),         QStringLiteral("session"),
-    QStringLiteral("name"),           QStringLiteral("title"),              QStringLiteral("visual"),
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("display"),
+    QStringLiteral("geometry"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("session"),
+    QStringLiteral("name"),
+    QStringLiteral("title"),
+    QStringLiteral("visual"),
 };
 const QStringList qtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
                              QStringLiteral("dograb"), QStringLiteral("sync")};
@@ -159,8 +170,8 @@ QString CommandLine::helpText(const QString &program)
                     QLatin1String(o.help));
     text += row(QStringLiteral("-h"), QStringLiteral("the same as --help"));
     text += QStringLiteral("\nWithout an option the windows open; they need a display.\n"
-                           "Exit status: 0 done, 1 the program or the export could not do its work,\n"
-                           "2 a wrong command line. See man wexli.\n");
+                           "Exit status: 0 done, 1 the export could not do its work, 2 a wrong command\n"
+                           "line. See man wexli.\n");
     return text;
 }
 

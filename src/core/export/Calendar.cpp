@@ -78,7 +78,8 @@ CalendarText calendarText(const common::ReminderTable &reminders, const QDateTim
             const QString text = escapeText(ReminderTable::reminderText(cell));
             // The date and the day slot: the same reminder keeps its identifier in every export.
             out += foldLine(QStringLiteral("BEGIN:VEVENT"));
-            out += foldLine(QStringLiteral("UID:reminder-%1-%2@wexli").arg(dateValue(date)).arg(31 * (month - 1) + day));
+            out +=
+                foldLine(QStringLiteral("UID:reminder-%1-%2@wexli").arg(dateValue(date)).arg(31 * (month - 1) + day));
             out += foldLine(QStringLiteral("DTSTAMP:") + dtstamp);
             out += foldLine(QStringLiteral("DTSTART;VALUE=DATE:") + dateValue(date));
             out += foldLine(QStringLiteral("DTEND;VALUE=DATE:") + dateValue(date.addDays(1)));

@@ -33,8 +33,9 @@ int runWithoutWindows(const common::CommandLine &line)
     case Action::Help: print(stdout, common::CommandLine::helpText(program)); return 0;
     case Action::Version: print(stdout, common::CommandLine::versionText()); return 0;
     case Action::Usage:
-        print(stderr, program + QStringLiteral(": ") + line.error + QStringLiteral("\n\n")
-                          + common::CommandLine::helpText(program));
+        print(stderr,
+              program + QStringLiteral(": ") + line.error + QStringLiteral("\n\n")
+                  + common::CommandLine::helpText(program));
         return 2;
     case Action::Export: break;
     case Action::Start: return 0;
@@ -45,16 +46,18 @@ int runWithoutWindows(const common::CommandLine &line)
         print(stderr, program + QStringLiteral(": ") + result.error(false) + u'\n');
         return 1;
     }
-    print(stdout, QStringLiteral("Exported %1 main subjects, %2 secondary subjects, %3 descriptions and %4 reminders "
-                                 "from %5 into %6.\n")
-                      .arg(result.mains)
-                      .arg(result.secondaries)
-                      .arg(result.descriptions)
-                      .arg(result.reminders)
-                      .arg(folder, line.exportFolder));
+    print(stdout,
+          QStringLiteral("Exported from %5 into %6: main subjects %1, secondary subjects %2, "
+                         "descriptions %3, reminders %4.\n")
+              .arg(result.mains)
+              .arg(result.secondaries)
+              .arg(result.descriptions)
+              .arg(result.reminders)
+              .arg(folder, line.exportFolder));
     if (result.unreadableReminders > 0)
-        print(stderr, QStringLiteral("%1 reminders were left out: their stored date cannot be read.\n")
-                          .arg(result.unreadableReminders));
+        print(stderr,
+              QStringLiteral("%1 reminders were left out: their stored date cannot be read.\n")
+                  .arg(result.unreadableReminders));
     return 0;
 }
 

@@ -60,8 +60,8 @@ void makeTarget(const QString &target, const QString &dataFolder)
         fail("Nie podano folderu eksportu.", "No export folder was given.");
     const QFileInfo info(target);
     if (info.exists() && !info.isDir())
-        fail("Eksport nie może zapisać do %1: to nie jest folder.", "The export cannot write into %1: it is not a folder.",
-             target);
+        fail("Eksport nie może zapisać do %1: to nie jest folder.",
+             "The export cannot write into %1: it is not a folder.", target);
     if (inside(resolvedPath(target), resolvedPath(dataFolder)))
         fail("Eksport nie zapisuje w folderze danych %1. Wybierz folder poza nim.",
              "The export never writes into the data folder %1. Choose a folder outside it.", dataFolder);
@@ -146,7 +146,7 @@ QString markdownLink(const QString &name, const QString &target)
 
 class Writer {
 public:
-    Writer(const QString &dbPath, const QString &target) : m_dbPath(dbPath), m_target(target) {}
+    Writer(const QString &dbPath, const QString &target) : m_dbPath(dbPath), m_target(target) { }
 
     void open()
     {
@@ -163,8 +163,9 @@ public:
         prepare(m_mains, "select identyfikator, nazwa1 from lista1 order by identyfikator");
         prepare(m_secondaries,
                 "select identyfikator, nazwa2 from lista2 where identyfikatorlisty1 = ? order by identyfikator");
-        prepare(m_descriptions, "select identyfikator, nazwa3, tekst from lista3 where identyfikatorlisty2 = ? "
-                                "order by identyfikator");
+        prepare(m_descriptions,
+                "select identyfikator, nazwa3, tekst from lista3 where identyfikatorlisty2 = ? "
+                "order by identyfikator");
     }
 
     void writeOutline(ExportResult &result, QByteArray &index)
@@ -236,8 +237,8 @@ ExportResult exportNotes(const QString &dataFolder, const QString &target, const
     try {
         const QString dbPath = QDir(dataFolder).filePath(QStringLiteral("wexli.db"));
         if (!QFileInfo(dbPath).isFile())
-            fail("W folderze danych %1 nie ma pliku notatek wexli.db.", "The data folder %1 holds no notes file wexli.db.",
-                 dataFolder);
+            fail("W folderze danych %1 nie ma pliku notatek wexli.db.",
+                 "The data folder %1 holds no notes file wexli.db.", dataFolder);
         // The reminders are read first, as plain bytes; a missing file is an empty calendar.
         common::ReminderTable reminders;
         QFile kal(QDir(dataFolder).filePath(QStringLiteral("kal.dat")));
@@ -253,9 +254,10 @@ ExportResult exportNotes(const QString &dataFolder, const QString &target, const
         outline.open();
         makeTarget(target, dataFolder);
         QByteArray index = "# wexli\n\n";
-        index += QStringLiteral("Notes and reminders exported on %1. The reminders: [reminders.ics](<reminders.ics>).\n\n")
-                     .arg(stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                     .toUtf8();
+        index +=
+            QStringLiteral("Notes and reminders exported on %1. The reminders: [reminders.ics](<reminders.ics>).\n\n")
+                .arg(stamp.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                .toUtf8();
         outline.writeOutline(result, index);
         writeNewFile(root + QStringLiteral("/index.md"), index);
         const CalendarText ics = calendarText(reminders, stamp);

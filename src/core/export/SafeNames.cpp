@@ -15,7 +15,7 @@ bool refused(char32_t c)
 // Windows refuses these as a name's part before the first dot, in any case.
 bool reservedDevice(const QString &name)
 {
-    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"),    QStringLiteral("AUX"),
                                         QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
     if (devices.contains(stem))

@@ -50,31 +50,51 @@ private slots:
         QTest::addColumn<bool>("atLogon");
         const auto S = int(Action::Start), H = int(Action::Help), V = int(Action::Version), E = int(Action::Export),
                    U = int(Action::Usage);
-        QTest::newRow("plain start") << QStringList{} << S << "" << "" << false;
-        QTest::newRow("help") << QStringList{"--help"} << H << "" << "" << false;
-        QTest::newRow("-h") << QStringList{"-h"} << H << "" << "" << false;
-        QTest::newRow("help wins over version") << QStringList{"--version", "--help"} << H << "" << "" << false;
-        QTest::newRow("version") << QStringList{"--version"} << V << "" << "" << false;
-        QTest::newRow("data dir, next argument") << QStringList{"--data-dir", "/tmp/a b"} << S << "/tmp/a b" << ""
-                                                 << false;
-        QTest::newRow("data dir, with =") << QStringList{"--data-dir=rel/x"} << S << "rel/x" << "" << false;
-        QTest::newRow("data dir that looks like an option")
-            << QStringList{"--data-dir", "--export"} << S << "--export" << "" << false;
-        QTest::newRow("export") << QStringList{"--export", "out"} << E << "" << "out" << false;
-        QTest::newRow("export with data dir") << QStringList{"--data-dir", "d", "--export=o"} << E << "d" << "o" << false;
-        QTest::newRow("autostart") << QStringList{"--autostart"} << S << "" << "" << true;
-        QTest::newRow("Qt's own options pass") << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse"}
-                                               << S << "" << "" << false;
-        QTest::newRow("session restart") << QStringList{"-session", "1234_5", "--autostart"} << S << "" << "" << true;
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << U << "" << "" << false;
-        QTest::newRow("unknown single dash") << QStringList{"-x"} << U << "" << "" << false;
-        QTest::newRow("a stray word") << QStringList{"notes.txt"} << U << "" << "" << false;
-        QTest::newRow("export without folder") << QStringList{"--export"} << U << "" << "" << false;
-        QTest::newRow("export with empty folder") << QStringList{"--export="} << U << "" << "" << false;
-        QTest::newRow("value on a flag") << QStringList{"--version=2"} << U << "" << "" << false;
-        QTest::newRow("two ending options") << QStringList{"--version", "--export", "o"} << U << "" << "" << false;
-        QTest::newRow("export twice") << QStringList{"--export", "a", "--export", "b"} << U << "" << "" << false;
-        QTest::newRow("unknown beats help") << QStringList{"--help", "--bogus"} << U << "" << "" << false;
+        QTest::newRow("plain start") << QStringList{} << S << ""
+                                     << "" << false;
+        QTest::newRow("help") << QStringList{"--help"} << H << ""
+                              << "" << false;
+        QTest::newRow("-h") << QStringList{"-h"} << H << ""
+                            << "" << false;
+        QTest::newRow("help wins over version") << QStringList{"--version", "--help"} << H << ""
+                                                << "" << false;
+        QTest::newRow("version") << QStringList{"--version"} << V << ""
+                                 << "" << false;
+        QTest::newRow("data dir, next argument") << QStringList{"--data-dir", "/tmp/a b"} << S << "/tmp/a b"
+                                                 << "" << false;
+        QTest::newRow("data dir, with =") << QStringList{"--data-dir=rel/x"} << S << "rel/x"
+                                          << "" << false;
+        QTest::newRow("data dir that looks like an option") << QStringList{"--data-dir", "--export"} << S << "--export"
+                                                            << "" << false;
+        QTest::newRow("export") << QStringList{"--export", "out"} << E << ""
+                                << "out" << false;
+        QTest::newRow("export with data dir") << QStringList{"--data-dir", "d", "--export=o"} << E << "d"
+                                              << "o" << false;
+        QTest::newRow("autostart") << QStringList{"--autostart"} << S << ""
+                                   << "" << true;
+        QTest::newRow("Qt's own options pass")
+            << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse"} << S << ""
+            << "" << false;
+        QTest::newRow("session restart") << QStringList{"-session", "1234_5", "--autostart"} << S << ""
+                                         << "" << true;
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << U << ""
+                                        << "" << false;
+        QTest::newRow("unknown single dash") << QStringList{"-x"} << U << ""
+                                             << "" << false;
+        QTest::newRow("a stray word") << QStringList{"notes.txt"} << U << ""
+                                      << "" << false;
+        QTest::newRow("export without folder") << QStringList{"--export"} << U << ""
+                                               << "" << false;
+        QTest::newRow("export with empty folder") << QStringList{"--export="} << U << ""
+                                                  << "" << false;
+        QTest::newRow("value on a flag") << QStringList{"--version=2"} << U << ""
+                                         << "" << false;
+        QTest::newRow("two ending options") << QStringList{"--version", "--export", "o"} << U << ""
+                                            << "" << false;
+        QTest::newRow("export twice") << QStringList{"--export", "a", "--export", "b"} << U << ""
+                                      << "" << false;
+        QTest::newRow("unknown beats help") << QStringList{"--help", "--bogus"} << U << ""
+                                            << "" << false;
     }
     void parses()
     {
@@ -100,8 +120,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stdoutHas");
         QTest::addColumn<QString>("stderrHas");
-        QTest::newRow("help") << QStringList{"--help"} << 0 << "--export DIR" << "";
-        QTest::newRow("version") << QStringList{"--version"} << 0 << "wexli 1." << "";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--export DIR"
+                              << "";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "wexli 1."
+                                 << "";
         QTest::newRow("unknown option lists the known ones") << QStringList{"--bogus"} << 2 << ""
                                                              << "unknown option --bogus";
         QTest::newRow("export of a folder without notes") << QStringList{"--export", "out"} << 1 << ""
@@ -131,8 +153,8 @@ private slots:
                 QStringLiteral("insert into lista1 (identyfikator, nazwa1) values (1, 'Jeden');"));
         const QString target = out.path() + QStringLiteral("/tree");
         // The variable names another folder; the option wins, as it is the later word.
-        const Run r = runProgram({QStringLiteral("--data-dir"), data.path(), QStringLiteral("--export"), target},
-                                 out.path());
+        const Run r =
+            runProgram({QStringLiteral("--data-dir"), data.path(), QStringLiteral("--export"), target}, out.path());
         QCOMPARE(r.exitCode, 0);
         QVERIFY(QFileInfo(target + QStringLiteral("/Jeden")).isDir());
         QVERIFY2(r.out.contains(data.path()), qPrintable(r.out));

@@ -48,25 +48,59 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Zakupy na jutro" << ".md" << "Zakupy na jutro.md";
-        QTest::newRow("slashes") << "a/b\\c" << ".md" << "a_b_c.md";
-        QTest::newRow("Windows' refused characters") << "co? <to> \"jest\" *:|" << "" << "co_ _to_ _jest_ ___";
-        QTest::newRow("control characters") << QString("raz\tdwa\nx\x7f") << "" << "raz_dwa_x_";
-        QTest::newRow("dot") << "." << "" << "_";
-        QTest::newRow("dot dot") << ".." << "" << "_";
-        QTest::newRow("hidden") << ".bashrc" << ".md" << "_bashrc.md";
-        QTest::newRow("trailing dots and blanks") << "koniec. . " << ".md" << "koniec.md";
-        QTest::newRow("blanks around") << "  środek  " << "" << "środek";
-        QTest::newRow("empty") << "" << ".md" << "_.md";
-        QTest::newRow("only blanks") << "   " << "" << "_";
-        QTest::newRow("CON") << "CON" << "" << "CON_";
-        QTest::newRow("nul, any case, with extension") << "nul.txt" << ".md" << "nul_.txt.md";
-        QTest::newRow("com1") << "com1" << "" << "com1_";
-        QTest::newRow("LPT9 ") << "LPT9 " << "" << "LPT9_";
-        QTest::newRow("COM10 is no device") << "COM10" << "" << "COM10";
-        QTest::newRow("CONSOLE is no device") << "CONSOLE" << "" << "CONSOLE";
+        QTest::newRow("plain") << "Zakupy na jutro"
+                               << ".md"
+                               << "Zakupy na jutro.md";
+        QTest::newRow("slashes") << "a/b\\c"
+                                 << ".md"
+                                 << "a_b_c.md";
+        QTest::newRow("Windows' refused characters") << "co? <to> \"jest\" *:|"
+                                                     << ""
+                                                     << "co_ _to_ _jest_ ___";
+        QTest::newRow("control characters") << QString("raz\tdwa\nx\x7f") << ""
+                                            << "raz_dwa_x_";
+        QTest::newRow("dot") << "."
+                             << ""
+                             << "_";
+        QTest::newRow("dot dot") << ".."
+                                 << ""
+                                 << "_";
+        QTest::newRow("hidden") << ".bashrc"
+                                << ".md"
+                                << "_bashrc.md";
+        QTest::newRow("trailing dots and blanks") << "koniec. . "
+                                                  << ".md"
+                                                  << "koniec.md";
+        QTest::newRow("blanks around") << "  środek  "
+                                       << ""
+                                       << "środek";
+        QTest::newRow("empty") << ""
+                               << ".md"
+                               << "_.md";
+        QTest::newRow("only blanks") << "   "
+                                     << ""
+                                     << "_";
+        QTest::newRow("CON") << "CON"
+                             << ""
+                             << "CON_";
+        QTest::newRow("nul, any case, with extension") << "nul.txt"
+                                                       << ".md"
+                                                       << "nul_.txt.md";
+        QTest::newRow("com1") << "com1"
+                              << ""
+                              << "com1_";
+        QTest::newRow("LPT9 ") << "LPT9 "
+                               << ""
+                               << "LPT9_";
+        QTest::newRow("COM10 is no device") << "COM10"
+                                            << ""
+                                            << "COM10";
+        QTest::newRow("CONSOLE is no device") << "CONSOLE"
+                                              << ""
+                                              << "CONSOLE";
         QTest::newRow("emoji kept whole") << QString::fromUtf8("dzień 🎉") << ".md" << QString::fromUtf8("dzień 🎉.md");
-        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u'x' << "" << "_x";
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u'x' << ""
+                                        << "_x";
     }
     void safeNames()
     {
@@ -120,10 +154,14 @@ private slots:
     {
         QTemporaryDir data, out;
         const QString longName = QString(130, QChar(0x17C)); // 260 bytes
-        const QList<QPair<QString, QString>> descriptions = {
-            {"a/b", "ukośnik\r\nw nazwie"}, {"..", "kropki"}, {"CON", "urządzenie"},
-            {"Same", "pierwsza"},           {"same", "druga"}, {longName, "długa"},
-            {"", "bez nazwy"},              {"plik.md", "ze znakami * _ [x] # i \\"}};
+        const QList<QPair<QString, QString>> descriptions = {{"a/b", "ukośnik\r\nw nazwie"},
+                                                             {"..", "kropki"},
+                                                             {"CON", "urządzenie"},
+                                                             {"Same", "pierwsza"},
+                                                             {"same", "druga"},
+                                                             {longName, "długa"},
+                                                             {"", "bez nazwy"},
+                                                             {"plik.md", "ze znakami * _ [x] # i \\"}};
         QString sql = QStringLiteral("insert into lista1 (identyfikator, nazwa1) values (1, 'index.md'), (2, 'Dom'), "
                                      "(3, 'Dom'), (4, 'reminders.ics');"
                                      "insert into lista2 (identyfikator, identyfikatorlisty1, nazwa2) values "
@@ -226,14 +264,22 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("target holds a hidden file") << "hidden file" << "is not empty";
-        QTest::newRow("target holds an empty folder") << "empty folder" << "is not empty";
-        QTest::newRow("target is a file") << "file" << "it is not a folder";
-        QTest::newRow("target inside the data folder") << "inside" << "never writes into the data folder";
-        QTest::newRow("target is the data folder through a link") << "link" << "never writes into the data folder";
-        QTest::newRow("no notes file") << "no db" << "holds no notes file";
-        QTest::newRow("not a notes file") << "foreign db" << "The notes cannot be read";
-        QTest::newRow("no target named") << "no target" << "No export folder";
+        QTest::newRow("target holds a hidden file") << "hidden file"
+                                                    << "is not empty";
+        QTest::newRow("target holds an empty folder") << "empty folder"
+                                                      << "is not empty";
+        QTest::newRow("target is a file") << "file"
+                                          << "it is not a folder";
+        QTest::newRow("target inside the data folder") << "inside"
+                                                       << "never writes into the data folder";
+        QTest::newRow("target is the data folder through a link") << "link"
+                                                                  << "never writes into the data folder";
+        QTest::newRow("no notes file") << "no db"
+                                       << "holds no notes file";
+        QTest::newRow("not a notes file") << "foreign db"
+                                          << "The notes cannot be read";
+        QTest::newRow("no target named") << "no target"
+                                         << "No export folder";
     }
     void refusals()
     {
@@ -267,7 +313,8 @@ private slots:
         }
         const auto data0 = snapshot(data.path());
         const auto out0 = snapshot(out.path());
-        const QStringList outEntries = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList outEntries =
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const auto result = exporting::exportNotes(data.path(), target, stamp);
         QVERIFY(!result.ok);
         QVERIFY2(result.error(false).contains(message), qPrintable(result.error(false)));
@@ -313,10 +360,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("escaped");
-        QTest::newRow("comma, semicolon, backslash") << "a,b;c\\d" << "a\\,b\\;c\\\\d";
-        QTest::newRow("CR LF") << "raz\r\ndwa" << "raz\\ndwa";
-        QTest::newRow("lone CR") << "raz\rdwa" << "raz\\ndwa";
-        QTest::newRow("colon and quote stay") << "12:00 \"x\"" << "12:00 \"x\"";
+        QTest::newRow("comma, semicolon, backslash") << "a,b;c\\d"
+                                                     << "a\\,b\\;c\\\\d";
+        QTest::newRow("CR LF") << "raz\r\ndwa"
+                               << "raz\\ndwa";
+        QTest::newRow("lone CR") << "raz\rdwa"
+                                 << "raz\\ndwa";
+        QTest::newRow("colon and quote stay") << "12:00 \"x\""
+                                              << "12:00 \"x\"";
     }
     void escapesText()
     {
@@ -359,7 +410,8 @@ private slots:
 
         QProcess python;
         // Debian's own Python, where python3-icalendar is installed.
-        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"), QStringLiteral(R"(
 import icalendar, json, sys
 cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
 out = []
@@ -371,7 +423,7 @@ for e in cal.walk('VEVENT'):
                 'alarm': [str(a['ACTION']) for a in alarms], 'alarmtext': [str(a['DESCRIPTION']) for a in alarms]})
 print(json.dumps(out))
 )"),
-                                            ics});
+                      ics});
         QVERIFY(python.waitForFinished(60000));
         QVERIFY2(python.exitCode() == 0,
                  "python3-icalendar (scripts/setup.sh --test) failed: " + python.readAllStandardError());
