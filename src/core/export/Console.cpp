@@ -25,6 +25,11 @@ const QStringList dataFiles = {QStringLiteral("wexli.db"), QStringLiteral("wexli
 
 } // namespace
 
+QString dataFolder()
+{
+    return platform::dataFolderPath(QCoreApplication::applicationDirPath(), dataFiles);
+}
+
 int runWithoutWindows(const common::CommandLine &line)
 {
     using Action = common::CommandLine::Action;
@@ -40,7 +45,7 @@ int runWithoutWindows(const common::CommandLine &line)
     case Action::Export: break;
     case Action::Start: return 0;
     }
-    const QString folder = platform::dataFolderPath(QCoreApplication::applicationDirPath(), dataFiles);
+    const QString folder = dataFolder();
     const ExportResult result = exportNotes(folder, line.exportFolder);
     if (!result.ok) {
         print(stderr, program + QStringLiteral(": ") + result.error(false) + u'\n');
