@@ -7,7 +7,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WEXLI_PACKAGE_DIR:-$here/build-package}"
 "$here/scripts/setup.sh" --package
+# Debian's hardening flags, as a Debian build of the package would use.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DWEXLI_TESTS=OFF -DWEXLI_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
