@@ -57,8 +57,9 @@ bool floorExport(const QString &db, const QString &target)
     sqlite3_finalize(s);
     sqlite3_close(handle);
     for (const auto &[name, bytes] : {std::pair{"/index.md", index},
-                                      std::pair{"/reminders.ics", QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
-                                                                             "END:VCALENDAR\r\n")}}) {
+                                      std::pair{"/reminders.ics",
+                                                QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+                                                           "END:VCALENDAR\r\n")}}) {
         QFile f(target + QLatin1String(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             return false;

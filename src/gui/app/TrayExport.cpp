@@ -31,8 +31,9 @@ QString chooseFolder(QWidget *parent, const QString &caption)
 void exportNotes(wexli *window)
 {
     const QString folder =
-        chooseFolder(window, common::caption("Wybierz nowy albo pusty folder na eksport notatek i przypomnień",
-                                             "Choose a new or empty folder for the export of the notes and reminders"));
+        chooseFolder(window,
+                     common::caption("Wybierz nowy albo pusty folder na eksport notatek i przypomnień",
+                                     "Choose a new or empty folder for the export of the notes and reminders"));
     if (folder.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -55,9 +56,7 @@ void app::addExportEntry(wexli *window, QMenu *menu, QAction *before)
     auto *entry = new QAction(menu);
     entry->setObjectName(QStringLiteral("mnuEksport"));
     menu->insertAction(before, entry);
-    const auto caption = [entry] {
-        entry->setText(common::caption("Eksportuj notatki…", "Export the notes…"));
-    };
+    const auto caption = [entry] { entry->setText(common::caption("Eksportuj notatki…", "Export the notes…")); };
     caption();
     // After the flag's own handler has switched the language.
     if (auto *flag = window->findChild<QCheckBox *>(QStringLiteral("jezyk")))

@@ -40,10 +40,13 @@ private slots:
     {
         QTest::addColumn<QString>("choice"); // "new", "cancel", "not empty"
         QTest::addColumn<QString>("message");
-        QTest::newRow("a new folder") << "new" << "Notatki (opisów: 1) i przypomnienia (0) zapisano w folderze %1.";
-        QTest::newRow("cancelled") << "cancel" << "";
+        QTest::newRow("a new folder") << "new"
+                                      << "Notatki (opisów: 1) i przypomnienia (0) zapisano w folderze %1.";
+        QTest::newRow("cancelled") << "cancel"
+                                   << "";
         QTest::newRow("a folder that is not empty")
-            << "not empty" << "Folder %1 nie jest pusty. Eksport zapisuje tylko do nowego albo pustego folderu.";
+            << "not empty"
+            << "Folder %1 nie jest pusty. Eksport zapisuje tylko do nowego albo pustego folderu.";
     }
     void exportsIntoTheChosenFolder()
     {
