@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export of the 100,000-description outline (10 x 10 x 1,000 of 1 KB):
 // the program's --export, against a floor that does the same visible work
 // with the least code: one plain SQL read of the outline in its order,

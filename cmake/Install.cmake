@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing: the program, its menu entry, icons, AppStream metadata, man
 # page and licences under GNUInstallDirs, and the Debian package through
 # CPack (scripts/package.sh). The reverse-DNS id names the installed files.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each on its seed corpus for
 # a while: $WEXLI_FUZZ_SECONDS each (default 30). New inputs go to a scratch
 # corpus, never into tests/data.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package into build-package/ (or $WEXLI_PACKAGE_DIR) and
 # checks it: the install tree staged, its menu entry and metadata validated,
 # the staged program run without a display (--version, and --export of a

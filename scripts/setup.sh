@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running the program need;
 # --test adds the tools of the tests (a display server, a tray, AT-SPI,
 # compilers for the sanitizers and fuzzers, the package and calendar
