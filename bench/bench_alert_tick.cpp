@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-second alert check: what an ordinary tick of the calendar's timer
 // costs, in instructions (under callgrind) and in wall time, against
 // a bare timer whose tick builds today's date string, the least a tick must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily backup on an outline of 100,000 descriptions: start-up to the
 // first note text shown when the day's backup is due, against a start on a
 // day that has its backup already (the floor); and the backup itself (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading kal.dat at start-up: opening the file and filling the reminder
 // table from its 372 records, against reading the same 148,800 bytes raw.
 #include "core/calendar/RemindersFile.h"

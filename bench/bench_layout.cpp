@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout: what one run of the rules costs, and what a
 // resize of the real window costs with it, against the least any layout
 // must do (copy the places; give each control its new place).

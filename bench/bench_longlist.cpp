@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One long list: 100,000 descriptions under one secondary subject. Measures
 // a Down key press in that list at positions spread over it, the cascade from
 // a main subject onto it, and start-up on that outline (a new process each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Access import of the test outline (25 rows, 370,000 characters of
 // text on 223 pages) against the floor of reading the file's bytes and
 // inserting the same rows into a fresh notes database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user waits for after a click or a key in the outline, until the
 // window is painted, against a bare window that fills the same lists from a
 // copy of the same file and shows the same note (support/BareOutline.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search over 100,000 descriptions of 1 KB each. First the scan alone: the
 // program's LIKE against SQLite's own on the same ASCII data. Then a user's
 // text search, painted: the first press in a freshly started program (a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first painted note, and the peak memory by then, each
 // start a new process from its launch. The floor is a bare window
 // (support/BareOutline.h) that does what a start-up shows and leaves: takes

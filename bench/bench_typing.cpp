@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a long note costs the user against a plain-text editor widget given
 // the same text in a window of the same size, both painted: moving onto a
 // 10 MB note (from a short note, and from another long one), how long the

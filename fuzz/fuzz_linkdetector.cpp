@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the link detector: the first byte chooses whether
 // the rest is read as UTF-8 (as pasted) or as raw UTF-16 (lone surrogates).
 #include "core/notes/LinkDetector.h"

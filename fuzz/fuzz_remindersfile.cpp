@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, as a whole kal.dat, to the reminders loader.
 #include "core/calendar/RemindersFile.h"
 

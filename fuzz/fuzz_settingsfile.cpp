@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the wexli.dat reader.
 #include "core/common/SettingsFile.h"
 

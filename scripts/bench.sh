@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up what is missing, builds, and runs the benchmarks: all of them, or
 # those named (scripts/bench.sh startup search). Each line gives what was
 # measured, the program's figure, the floor measured in the same run (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into build/ (or $WEXLI_BUILD_DIR). Extra arguments go
 # to cmake; $WEXLI_TARGET limits the build to one target.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's pictures into src/gui/resources: the icon (a note page
 with a three-level outline and a red reminder ribbon) at the sizes the tray
 and the desktop ask for, and the two pictures of the language toggle.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every C++ file of the project with the root .clang-format;
 # --check only reports the files that differ (and fails).
 set -euo pipefail

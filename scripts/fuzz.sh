@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each on its seed corpus for
 # a while: $WEXLI_FUZZ_SECONDS each (default 30). New inputs go to a scratch
 # corpus, never into tests/data.
@@ -6,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WEXLI_FUZZ_BUILD_DIR:-$here/build-fuzz}"
 seconds="${WEXLI_FUZZ_SECONDS:-30}"
-"$here/scripts/setup.sh"
+"$here/scripts/setup.sh" --test
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWEXLI_FUZZ=ON -DWEXLI_BENCH=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=()

@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need.
-# Safe to run again: it only installs what is missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian packages that building and running the program need;
+# --test adds the tools of the tests (a display server, a tray, AT-SPI,
+# compilers for the sanitizers and fuzzers, the package and calendar
+# checkers), --package those of scripts/package.sh. Safe to run again: it
+# only installs what is missing.
 set -euo pipefail
 
+# Building, and running on a desktop.
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgl-dev libxkbcommon-dev libxcb1-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev
   mdbtools-dev
-  xvfb xauth trayer xdotool x11-utils
-  desktop-file-utils
-  locales
-  fonts-dejavu-core fonts-liberation2
-  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
-  clang clang-format libclang-rt-14-dev valgrind
+  fonts-liberation2
 )
+tests=false
+for option in "$@"; do
+  case "$option" in
+    --test)
+      tests=true
+      packages+=(
+        sqlite3 xvfb xauth trayer xdotool x11-utils
+        desktop-file-utils appstream lintian dpkg-dev man-db
+        locales fonts-dejavu-core
+        dbus at-spi2-core gir1.2-atspi-2.0 python3-gi python3-icalendar
+        clang clang-format libclang-rt-14-dev valgrind
+      ) ;;
+    --package)
+      packages+=(sqlite3 desktop-file-utils appstream lintian dpkg-dev file man-db) ;;
+    *) echo "usage: $0 [--test] [--package]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -30,6 +47,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+$tests || exit 0
 
 # The tests run under pl_PL.UTF-8, en_US.UTF-8 and C. Qt takes the locale's
 # names and formats from the environment either way; generating the two

@@ -1,12 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/common/CommandLine.h"
+#include "core/export/Console.h"
+#include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/TermSignal.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
+    const common::CommandLine line = common::CommandLine::parse(argc, argv);
+    if (!line.dataFolder.isEmpty())
+        qputenv("WEXLI_DATA_DIR", QFile::encodeName(line.dataFolder));
+    // Help, version and the export run without a display.
+    if (line.action != common::CommandLine::Action::Start) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("wexli"));
+        return exporting::runWithoutWindows(line);
+    }
+    Module1::setStartedAtLogon(line.atLogon);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("wexli"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -20,9 +36,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
 
     wexli window;
-    const QStringList arguments = QCoreApplication::arguments();
-    if (const qsizetype restore = arguments.indexOf(QStringLiteral("--restore")); restore > 0)
-        window.setRestoreDay(arguments.value(restore + 1, QStringLiteral("")));
+    if (!line.restoreDay.isNull())
+        window.setRestoreDay(line.restoreDay);
     if (!window.Form_Load())
         return 0;
     // Ending the session ends the program as its Exit command does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BareOutline.h"
 
 #include "core/platform/Database.h"

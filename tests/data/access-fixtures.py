@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the damaged copies of access-outline.mdb by patching bytes whose
 # place follows from the Jet 4 page layout. Run from this folder; the .mdb
 # files are committed. Every patch checks the bytes it replaces first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the kal-*.dat fixtures from the record layout: 400-byte records,
 # a little-endian 16-bit text length, Windows-1250 bytes spelled out by hand,
 # zero padding. Run from this folder; the .dat files are committed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/DataDir.h"
 
 #include <QDir>
@@ -20,18 +21,21 @@ void ensurePrivateFolder(const QString &path)
 
 } // namespace
 
-QString dataFolder(const QString &programFolder, const QStringList &dataFiles)
+QString dataFolderPath(const QString &programFolder, const QStringList &dataFiles)
 {
     const QString fromEnv = qEnvironmentVariable("WEXLI_DATA_DIR");
-    if (!fromEnv.isEmpty()) {
-        const QString path = QDir(fromEnv).absolutePath();
-        ensurePrivateFolder(path);
-        return path;
-    }
+    if (!fromEnv.isEmpty())
+        return QDir(fromEnv).absolutePath();
     for (const QString &name : dataFiles)
         if (QFile::exists(QDir(programFolder).filePath(name)))
             return QDir(programFolder).absolutePath();
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString dataFolder(const QString &programFolder, const QStringList &dataFiles)
+{
+    const QString path = dataFolderPath(programFolder, dataFiles);
+    // The program's own folder exists already.
     ensurePrivateFolder(path);
     return path;
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 
 #include "core/common/Captions.h"
+#include "core/common/CommandLine.h"
 #include "core/common/Module1.h"
 #include "gui/platform/DesktopShell.h"
 #include "gui/platform/MessageBox.h"
@@ -15,6 +17,13 @@
 
 namespace DesktopShell = platform::DesktopShell;
 
+#ifndef WEXLI_APP_ID
+#define WEXLI_APP_ID "io.github.wexli.Wexli"
+#endif
+#ifndef WEXLI_INSTALL_BINDIR
+#define WEXLI_INSTALL_BINDIR "/usr/local/bin"
+#endif
+
 namespace Module1 {
 
 namespace {
@@ -23,6 +32,18 @@ QString &programFileOverride()
 {
     static QString path;
     return path;
+}
+
+QString &installedFolderOverride()
+{
+    static QString path;
+    return path;
+}
+
+bool &atLogon()
+{
+    static bool started = false;
+    return started;
 }
 
 QString entryName()
@@ -38,22 +59,48 @@ QString startupEntryPath()
 
 constexpr int iconSize = 48;
 
-DesktopShell::Launcher launcher()
+// Installed, the entries name the program and its icon as the menu entry
+// does, so they outlive any folder; elsewhere the file itself.
+DesktopShell::Launcher launcher(bool startAtLogon)
 {
     const QFileInfo program(programFile());
-    return {programBaseName(), program.absoluteFilePath(), program.absolutePath(),
-            DesktopShell::iconPath(programBaseName(), iconSize)};
+    DesktopShell::Launcher l;
+    l.name = programBaseName();
+    if (runsInstalled()) {
+        l.program = program.fileName();
+        l.icon = QStringLiteral(WEXLI_APP_ID);
+    } else {
+        l.program = program.absoluteFilePath();
+        l.workingFolder = program.absolutePath();
+        l.icon = DesktopShell::iconPath(programBaseName(), iconSize);
+    }
+    if (startAtLogon)
+        l.arguments = {common::atLogonOption};
+    l.comment = common::caption("Notatki i przypomnienia", "Notes and reminders");
+    l.categories = QStringLiteral("Office;Calendar;");
+    return l;
 }
 
 // The icon goes into the user's icon theme only once an entry refers to it.
-bool writeEntry(const QString &path, bool executable)
+bool writeEntry(const QString &path, bool executable, bool startAtLogon)
 {
-    if (!DesktopShell::writeEntry(path, launcher(), executable))
+    if (!DesktopShell::writeEntry(path, launcher(startAtLogon), executable))
         return false;
     QFile icon(QStringLiteral(":/wexli-48.png"));
-    if (icon.open(QIODevice::ReadOnly))
+    if (!runsInstalled() && icon.open(QIODevice::ReadOnly))
         DesktopShell::installIcon(programBaseName(), iconSize, icon.readAll());
     return true;
+}
+
+// An entry there that should be written again: it names a program that is
+// gone, or names this one without the logon argument (older versions).
+bool outdated(const QString &entry)
+{
+    const QStringList words = DesktopShell::execWords(DesktopShell::entryValue(entry, QStringLiteral("Exec")));
+    if (words.isEmpty() || !DesktopShell::programExists(words.first()))
+        return true;
+    const bool ours = QFileInfo(words.first()).fileName() == QFileInfo(programFile()).fileName();
+    return ours && !words.contains(common::atLogonOption);
 }
 
 } // namespace
@@ -67,6 +114,28 @@ QString programFile()
 void setProgramFile(const QString &path)
 {
     programFileOverride() = path;
+}
+
+void setInstalledFolder(const QString &path)
+{
+    installedFolderOverride() = path;
+}
+
+bool runsInstalled()
+{
+    const QString &set = installedFolderOverride();
+    const QString bin = QFileInfo(set.isEmpty() ? QStringLiteral(WEXLI_INSTALL_BINDIR) : set).canonicalFilePath();
+    return !bin.isEmpty() && QFileInfo(programFile()).canonicalPath() == bin;
+}
+
+void setStartedAtLogon(bool started)
+{
+    atLogon() = started;
+}
+
+bool startedAtLogon()
+{
+    return atLogon();
 }
 
 QString programBaseName()
@@ -85,12 +154,12 @@ void CheckStartupShortcut()
 void CreateStartupShortcut()
 {
     const QString path = startupEntryPath();
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty() || (QFileInfo::exists(path) && !outdated(path)))
         return;
     // A fresh home has no autostart folder yet.
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
-    if (writeEntry(path, false))
+    if (writeEntry(path, false, true))
         autoStart = 1;
 }
 
@@ -117,7 +186,7 @@ DesktopShortcut CreateDesktopShortcut(QString *path)
         if (!QDir().mkpath(desktop.path))
             return DesktopShortcut::NotWritten;
     }
-    return writeEntry(entry, true) ? DesktopShortcut::Written : DesktopShortcut::NotWritten;
+    return writeEntry(entry, true, false) ? DesktopShortcut::Written : DesktopShortcut::NotWritten;
 }
 
 } // namespace Module1

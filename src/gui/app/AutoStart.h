@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -8,12 +9,22 @@ namespace Module1 {
 // the running program unless set (an empty path brings that back).
 QString programFile();
 void setProgramFile(const QString &path);
+// Whether the program file lies in the install prefix's bin folder (a test
+// may name another; empty brings back the built-in one).
+bool runsInstalled();
+void setInstalledFolder(const QString &path);
+// Whether this start came from the autostart entry (its --autostart): only
+// such a start stays hidden in the tray.
+void setStartedAtLogon(bool started);
+bool startedAtLogon();
 // The program file's name without its extension; the name of both entries.
 QString programBaseName();
 
 // Sets autoStart to 1 when the autostart entry exists, else 0.
 void CheckStartupShortcut();
-// Writes the autostart entry unless one exists; autoStart becomes 1.
+// Writes the autostart entry unless a sound one exists (one naming a missing
+// program, or this program without --autostart, is written again);
+// autoStart becomes 1.
 void CreateStartupShortcut();
 // Deletes an existing autostart entry; autoStart becomes 0.
 void DeleteStartupShortcut();

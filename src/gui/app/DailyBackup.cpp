@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/DailyBackup.h"
 
 #include "core/platform/Backup.h"

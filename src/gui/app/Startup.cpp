@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/AutoStart.h"
 #include "gui/app/DailyBackup.h"
 #include "gui/app/DayRestore.h"
@@ -186,9 +187,9 @@ bool wexli::Form_Load()
     // Whether AutoStart is on decides whether the window shows.
     Module1::CheckStartupShortcut();
     CheckA->setChecked(Module1::autoStart != 0);
-    // Into the tray; shown only when AutoStart is off or there is no tray.
+    // Into the tray; shown unless AutoStart started it at logon into a tray.
     minimize_to_tray();
-    if (!CheckA->isChecked() || !trayAvailable())
+    if (!CheckA->isChecked() || !Module1::startedAtLogon() || !trayAvailable())
         show();
     // The reminders load and the alert check starts; a second start may now hand over.
     form1()->startAlerts();

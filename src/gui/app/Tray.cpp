@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/Tray.h"
+#include "gui/app/TrayExport.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 
@@ -102,6 +104,7 @@ void wexli::ensureShell()
     m_tray->setToolTip(Module1::programBaseName());
     // The tray opens the menu on a right click by itself.
     m_tray->setContextMenu(menu);
+    app::addExportEntry(this, menu, mnuExit);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason != QSystemTrayIcon::Trigger)
             return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/calendar/Form1.h"
 
 #include "gui/calendar/ReminderEdit.h"

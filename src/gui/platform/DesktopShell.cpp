@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/platform/DesktopShell.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QWidget>
 #include <QWindow>
 
@@ -64,16 +66,24 @@ bool escapeValue(const QString &text, QString &out)
 
 bool escapedEntry(const Launcher &l, QByteArray &bytes)
 {
-    QString name, exec, path, icon;
-    if (!escapeValue(l.name, name) || !escapeValue(execArgument(l.program), exec) || !escapeValue(l.workingFolder, path)
-        || !escapeValue(l.icon, icon))
+    QString command = execArgument(l.program);
+    for (const QString &argument : l.arguments)
+        command += u' ' + execArgument(argument);
+    QString name, exec, path, icon, comment, categories;
+    if (!escapeValue(l.name, name) || !escapeValue(command, exec) || !escapeValue(l.workingFolder, path)
+        || !escapeValue(l.icon, icon) || !escapeValue(l.comment, comment) || !escapeValue(l.categories, categories))
         return false;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + name + u'\n';
+    if (!l.comment.isEmpty())
+        text += QStringLiteral("Comment=") + comment + u'\n';
     text += QStringLiteral("Exec=") + exec + u'\n';
-    text += QStringLiteral("Path=") + path + u'\n';
+    if (!l.workingFolder.isEmpty())
+        text += QStringLiteral("Path=") + path + u'\n';
     if (!l.icon.isEmpty())
         text += QStringLiteral("Icon=") + icon + u'\n';
+    if (!l.categories.isEmpty())
+        text += QStringLiteral("Categories=") + categories + u'\n';
     text += QStringLiteral("Terminal=false\n");
     bytes = text.toUtf8();
     return true;
@@ -161,6 +171,87 @@ QString execArgument(const QString &argument)
     }
     out.replace(u'%', QLatin1String("%%"));
     return out;
+}
+
+QStringList execWords(const QString &exec)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false, quoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (c == u'%' && i + 1 < exec.size() && exec.at(i + 1) == u'%') {
+            word += u'%';
+            inWord = true;
+            ++i;
+        } else if (quoted) {
+            if (c == u'\\' && i + 1 < exec.size()) {
+                word += exec.at(++i);
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                word += c;
+            }
+        } else if (c == u'"') {
+            quoted = inWord = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        return {};
+    if (inWord)
+        words << word;
+    return words;
+}
+
+QString entryValue(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inGroup = false;
+    const QString prefix = key + u'=';
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'['))
+            inGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inGroup && line.startsWith(prefix)) {
+            QString value;
+            const QString raw = line.mid(prefix.size());
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (raw.at(i) == u'\\' && i + 1 < raw.size()) {
+                    const QChar n = raw.at(++i);
+                    value += n == u's' ? QChar(u' ')
+                        : n == u'n'    ? QChar(u'\n')
+                        : n == u't'    ? QChar(u'\t')
+                        : n == u'r'    ? QChar(u'\r')
+                                       : n;
+                } else {
+                    value += raw.at(i);
+                }
+            }
+            return value.isNull() ? QStringLiteral("") : value;
+        }
+    }
+    return {};
+}
+
+bool programExists(const QString &program)
+{
+    if (program.isEmpty())
+        return false;
+    if (program.contains(u'/')) {
+        const QFileInfo info(program);
+        return info.isAbsolute() && info.isFile() && info.isExecutable();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 QByteArray entryText(const Launcher &launcher)

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,11 +15,24 @@ namespace DesktopShell {
 
 // A launcher for one program file.
 struct Launcher {
-    QString name;          // shown to the user
-    QString program;       // absolute path of the program file
-    QString workingFolder; // where it starts
-    QString icon;          // absolute path of an icon file; empty for none
+    QString name;               // shown to the user
+    QString program;            // absolute path of the program file, or a name found on PATH
+    QString workingFolder;      // where it starts; empty for none
+    QString icon;               // absolute path of an icon file, or an icon theme name; empty for none
+    QStringList arguments = {}; // after the program on the Exec line
+    QString comment = {};       // a tooltip line; empty for none
+    QString categories = {};    // menu categories, e.g. "Office;Calendar;"; empty for none
 };
+
+// The words of an Exec value, unquoted as the desktop entry format says
+// (%% as %); empty when the quoting is broken.
+QStringList execWords(const QString &exec);
+// A key's value in the [Desktop Entry] group of an entry file, unescaped;
+// null when the file or the key is missing.
+QString entryValue(const QString &path, const QString &key);
+// Whether the program named by the first Exec word can be started: an
+// absolute path to an executable file, or a name found on PATH.
+bool programExists(const QString &program);
 
 // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart; empty when neither
 // an absolute XDG_CONFIG_HOME nor HOME is known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/platform/MessageBox.h"
 
 #include "gui/platform/DesignPalette.h"

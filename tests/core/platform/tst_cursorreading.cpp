@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far the cursor reads: up to the row a move reaches, the rows a list
 // was filled from kept while the file is unchanged, every change seen, and
 // no lock on the file held between calls.

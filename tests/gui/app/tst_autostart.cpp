@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
@@ -82,14 +83,18 @@ QString validate(const QString &path)
     return p.exitCode() == 0 && out.isEmpty() ? QString() : out;
 }
 
-// The entry launches the program file from its folder with the program's icon.
-void verifyEntryFor(const QString &entry, const QString &program)
+// The entry launches the program file from its folder with the program's
+// icon; the autostart entry says that it starts at logon.
+void verifyEntryFor(const QString &entry, const QString &program, bool atLogon)
 {
     const QFileInfo info(program);
     const auto keys = keysOf(entry);
     QCOMPARE(keys.at(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(keys.at(QStringLiteral("Name")), info.completeBaseName());
-    QCOMPARE(keys.at(QStringLiteral("Exec")), u'"' + program + u'"');
+    QCOMPARE(keys.at(QStringLiteral("Exec")),
+             u'"' + program + u'"' + (atLogon ? QStringLiteral(" --autostart") : QString()));
+    QVERIFY(!keys.at(QStringLiteral("Comment")).isEmpty());
+    QCOMPARE(keys.at(QStringLiteral("Categories")), QStringLiteral("Office;Calendar;"));
     QCOMPARE(keys.at(QStringLiteral("Path")), info.absolutePath());
     QFile resource(QStringLiteral(":/wexli-48.png"));
     QVERIFY(resource.open(QIODevice::ReadOnly));
@@ -159,7 +164,12 @@ private slots:
     {
         app::setTrayProbe([] { return true; });
     }
-    void cleanup() { app::setTrayProbe({}); }
+    void cleanup()
+    {
+        app::setTrayProbe({});
+        Module1::setStartedAtLogon(false);
+        Module1::setInstalledFolder({});
+    }
 
     void okAppliesTheTick_data()
     {
@@ -182,6 +192,7 @@ private slots:
             writeFile(home.autostartEntry(), foreignEntry);
         }
         MessageBoxRecorder boxes;
+        Module1::setStartedAtLogon(true);
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryBefore); // with the entry it starts in the tray
@@ -198,7 +209,7 @@ private slots:
         if (entryBefore && entryAfter)
             QCOMPARE(readFile(home.autostartEntry()), foreignEntry);
         else if (entryAfter)
-            verifyEntryFor(home.autostartEntry(), home.program);
+            verifyEntryFor(home.autostartEntry(), home.program, true);
         if (!entryBefore && !entryAfter)
             QCOMPARE(home.files(), filesBefore);
         QVERIFY(panel(w.get())->isVisible()); // the panel stays open
@@ -239,7 +250,7 @@ private slots:
         openPanel(w.get());
         click(button(w.get(), QStringLiteral("Skrot")));
         const QString launcher = home.desktop() + QStringLiteral("/wexli.desktop");
-        verifyEntryFor(launcher, home.program);
+        verifyEntryFor(launcher, home.program, false);
         QVERIFY(QFile::permissions(launcher) & QFile::ExeOwner);
         const QByteArray first = readFile(launcher);
         writeFile(launcher, "changed by hand\n");
@@ -273,8 +284,8 @@ private slots:
         tick(w.get(), true);
         click(button(w.get(), QStringLiteral("okA")));
         click(button(w.get(), QStringLiteral("Skrot")));
-        verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program);
-        verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program);
+        verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program, true);
+        verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program, false);
         QVERIFY(QFile::exists(home.autostartEntry()));
         QCOMPARE(Module1::autoStart, qint16(1));
     }
@@ -351,6 +362,7 @@ private slots:
             QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
             writeFile(home.autostartEntry(), foreignEntry);
         }
+        Module1::setStartedAtLogon(true);
         auto w = startProgram();
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryAtStart);
@@ -369,6 +381,103 @@ private slots:
         QCOMPARE(stillRunning(w.get()), closeHides);
         QCOMPARE(w->findChild<QSystemTrayIcon *>()->isVisible(), closeHides);
         QCOMPARE(readFile(home.data.file(QStringLiteral("wexli.dat"))) == settings, closeHides);
+    }
+
+    // Only the start at logon stays in the tray; a start by the user shows the window.
+    void hiddenOnlyAtLogon_data()
+    {
+        QTest::addColumn<bool>("entry");
+        QTest::addColumn<bool>("atLogon");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("AutoStart on, at logon: in the tray") << true << true << true << false;
+        QTest::newRow("AutoStart on, started by the user: shown") << true << false << true << true;
+        QTest::newRow("AutoStart off, logon argument: shown") << false << true << true << true;
+        QTest::newRow("AutoStart on, at logon, no tray: shown") << true << true << false << true;
+    }
+    void hiddenOnlyAtLogon()
+    {
+        QFETCH(bool, entry);
+        QFETCH(bool, atLogon);
+        QFETCH(bool, tray);
+        QFETCH(bool, shown);
+        Home home;
+        if (entry) {
+            QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
+            writeFile(home.autostartEntry(), foreignEntry);
+        }
+        app::setTrayProbe([tray] { return tray; });
+        Module1::setStartedAtLogon(atLogon);
+        auto w = startProgram();
+        QVERIFY(w);
+        QCOMPARE(w->isVisible(), shown);
+        QCOMPARE(button(w.get(), QStringLiteral("CheckA"))->isChecked(), entry);
+        // AutoStart still decides what a close does.
+        if (shown && tray) {
+            QCOMPARE(w->close(), !entry);
+            QCOMPARE(stillRunning(w.get()), entry);
+        }
+    }
+
+    // OK with the tick writes again an entry that cannot start this program
+    // at logon; any other entry there is left as it is.
+    void reapplyingRewritesStaleEntries_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("this program, without the logon argument") << "\"%1\"" << true;
+        QTest::newRow("a program that is gone") << "/nonexistent/folder/wexli --autostart" << true;
+        QTest::newRow("a name not on PATH") << "no-such-program-anywhere" << true;
+        QTest::newRow("broken quoting") << "\"/usr/bin/true" << true;
+        QTest::newRow("another program that is there") << "/usr/bin/true" << false;
+        QTest::newRow("this program with the argument") << "\"%1\" --autostart" << false;
+    }
+    void reapplyingRewritesStaleEntries()
+    {
+        QFETCH(QString, exec);
+        QFETCH(bool, rewritten);
+        Home home;
+        QFile::setPermissions(home.program, QFile::permissions(home.program) | QFile::ExeOwner);
+        const QByteArray old =
+            "[Desktop Entry]\nType=Application\nName=old\nExec=" + exec.arg(home.program).toUtf8() + '\n';
+        QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
+        writeFile(home.autostartEntry(), old);
+        auto w = startProgram();
+        QVERIFY(w);
+        QVERIFY(button(w.get(), QStringLiteral("CheckA"))->isChecked());
+        tick(w.get(), true);
+        click(button(w.get(), QStringLiteral("okA")));
+        QCOMPARE(Module1::autoStart, qint16(1));
+        if (rewritten)
+            verifyEntryFor(home.autostartEntry(), home.program, true);
+        else
+            QCOMPARE(readFile(home.autostartEntry()), old);
+    }
+
+    // Run from the install prefix, both entries name the program and its icon
+    // as the menu entry does, so that they outlive any folder.
+    void installedProgramIsNamed()
+    {
+        Home home;
+        Module1::setInstalledFolder(home.programFolder());
+        QVERIFY(QDir().mkpath(home.desktop()));
+        auto w = startProgram();
+        QVERIFY(w);
+        tick(w.get(), true);
+        click(button(w.get(), QStringLiteral("okA")));
+        click(button(w.get(), QStringLiteral("Skrot")));
+        for (const QString &entry : {home.autostartEntry(), home.desktop() + QStringLiteral("/wexli.desktop")}) {
+            const auto keys = keysOf(entry);
+            const bool atLogon = entry == home.autostartEntry();
+            QCOMPARE(keys.at(QStringLiteral("Exec")),
+                     atLogon ? QStringLiteral("wexli --autostart") : QStringLiteral("wexli"));
+            QCOMPARE(keys.at(QStringLiteral("Icon")), QStringLiteral("io.github.wexli.Wexli"));
+            QVERIFY(!keys.count(QStringLiteral("Path")));
+            const QString complaints = validate(entry);
+            QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
+        }
+        // The installed icon serves; none is copied into the home.
+        QVERIFY(!QFileInfo::exists(home.data.home() + QStringLiteral("/.local/share/icons")));
     }
 };
 

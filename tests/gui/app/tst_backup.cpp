@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The daily backup of the data files: made once a day after start-up, kept
 // to its count, owner-only, and a day's folder brings the notes back.
 #include "gui/app/DailyBackup.h"

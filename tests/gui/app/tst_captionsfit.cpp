@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three windows, in both languages, measured with the
 // font its control really uses against the control's inner area at several
 // screen densities. Each density is a start of this program of its own (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged, foreign and unwritable notes databases at start-up: one message
 // that says what is wrong with which file, and every byte of the folder as
 // it was, journal and write-ahead log included.

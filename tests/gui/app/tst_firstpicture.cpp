@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a window manager nothing activates the main window until the
 // user clicks it: its first picture must already carry the captions of
 // the interface language.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/StartupFixture.h"
 #include "core/calendar/RemindersFile.h"
 #include "core/common/SettingsFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/alerts/info1.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
@@ -24,8 +25,10 @@ using namespace testsupport;
 
 namespace {
 
+// The autostart entry, and a start through it at logon.
 void writeAutostartEntry(const DataFolder &data)
 {
+    Module1::setStartedAtLogon(true);
     const QString folder = data.home() + QStringLiteral("/.config/autostart");
     QDir().mkpath(folder);
     writeFile(folder + QStringLiteral("/wexli.desktop"), "[Desktop Entry]\nType=Application\nName=w\nExec=w\n");
@@ -154,6 +157,7 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
+        Module1::setStartedAtLogon(false);
     }
 
     void everyEntrySwitchesAndBack_data()

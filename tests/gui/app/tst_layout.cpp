@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/DesignPlaces.h"
 #include "gui/app/LayoutRules.h"
 #include "gui/app/Tray.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start while a copy runs hidden in the tray: the running copy
 // shows and raises its main window, the second start ends, and the running
 // copy stays the only one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server: its tray icon under a tray host,
 // the window coming back without one, and the files a first run leaves.
 #include "support/WindowSupport.h"

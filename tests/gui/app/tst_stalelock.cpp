@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lock files that no running copy holds, met at start-up as a power loss or
 // a shared folder leaves them: the program starts over one that no live copy
 // here can hold, and says which file to remove for the others.

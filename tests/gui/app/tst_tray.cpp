@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
@@ -21,9 +22,11 @@ namespace {
 
 bool trayThere = true;
 
-// Starts the program in a fresh home; with autoStart its autostart entry is there.
+// Starts the program in a fresh home; with autoStart its autostart entry is
+// there and started it at logon.
 std::unique_ptr<wexli> start(const DataFolder &data, bool autoStart)
 {
+    Module1::setStartedAtLogon(autoStart);
     if (autoStart) {
         const QString folder = data.home() + QStringLiteral("/.config/autostart");
         QDir().mkpath(folder);
@@ -93,6 +96,7 @@ private slots:
     {
         app::setTrayProbe({});
         Module1::setProgramFile({});
+        Module1::setStartedAtLogon(false);
     }
 
     void iconTipAndMenu()
@@ -117,7 +121,7 @@ private slots:
         QCOMPARE(entries,
                  (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
                               QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
-                              QStringLiteral("Zakończ mnuExit")}));
+                              QStringLiteral("Eksportuj notatki… mnuEksport"), QStringLiteral("Zakończ mnuExit")}));
         QVERIFY(!hasMinimizeButton(w.get()));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data folder that others can change, data files that are not files or
 // that another user linked elsewhere, and what a killed import left: start-up
 // refuses the first three with a message that says what to change, writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calendar/RemindersFile.h"
 #include "core/common/Module1.h"
 #include "core/platform/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/calendar/CalendarSupport.h"
 #include "core/calendar/MonthGeometry.h"
 #include "gui/calendar/MonthPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A place or setting that cannot reach wexli.dat is told, not lost quietly.
 #include "gui/app/wexli.h"
 #include "gui/calendar/Form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys are SQLite's own 64-bit integers: an entry keyed past 32 bits is
 // told from the entry its lower bits would name, and a key counted past
 // 2147483647 keeps its children under it, also after a restart.

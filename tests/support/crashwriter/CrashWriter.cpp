@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child of the crash-safety test: writes note texts through the cursor,
 // reminders through the reminders file and the settings through the settings
 // file, one acknowledgement line per finished write on stdout, until killed.
