@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes, as a whole wexli.mdb, to the Jet page reader: it
 // must read the outline's three tables or stop with a fault, never run off
 // a page or the file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the layers on a configured build (default build/): every source and
 # header is run through the compiler's preprocessor with its target's flags
 # (from compile_commands.json), and each include as the compiler resolved it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calendar/CatchUp.h"
 #include "core/common/DateText.h"
 #include "core/common/SettingsFile.h"

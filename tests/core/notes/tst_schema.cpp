@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of the notes file: an earlier one is upgraded in place, once,
 // after the day's backup, leaving the outline's tables as they were; a later
 // one, and a file whose journal or log is not a regular file, are refused

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/common/Module1.h"
 #include "core/notes/WriteFailure.h"
 #include "core/platform/Database.h"

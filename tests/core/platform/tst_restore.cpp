@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going back to a day's backup from the program: the current files move
 // aside whole, journal included, so that a crash's journal can never be
 // played back into the restored copy; nothing is deleted, and a copy that

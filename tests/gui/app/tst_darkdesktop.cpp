@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a dark desktop palette (Fusion, as qt6ct sets it) each window is
 // drawn wholly in the design's colours: every role of every control, what
 // is painted, the message boxes, and the calendar's today number as the

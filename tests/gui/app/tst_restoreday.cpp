@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start asked to go back to a day: the day's backup is put in place before
 // anything opens the files, the start goes on with it and says where the
 // files that were current went; a day without a usable backup changes

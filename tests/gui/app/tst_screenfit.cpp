@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window lies wholly on a screen at every scale: at 96 to 192 dpi, on
 // a laptop screen, a small one and two side by side; the main window keeps
 // its design size and place where they fit and is never narrowed or lowered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note view as a screen reader or magnifier reaches it over AT-SPI: the
 // screen box of a line's first character is where that line's ink is drawn,
 // before and after scrolling, and the character under a point of a line is

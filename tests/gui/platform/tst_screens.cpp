@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window goes among the screens' available areas: kept where it is
 // whole on one, else moved and, when too large, cut down to the area it
 // overlaps most, never below its minimum unless the area is smaller.
