@@ -1,3 +1,4 @@
+#include "core/common/AppState.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/TermSignal.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
 
-    wexli window;
+    common::AppState state;
+    wexli window(state);
     if (!window.Form_Load())
         return 0;
     // Ending the session ends the program as its Exit command does.

@@ -32,18 +32,31 @@ void useProgramLook()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-std::unique_ptr<QWidget> startProgram(bool paint)
+namespace {
+
+std::unique_ptr<QWidget> started(std::unique_ptr<wexli> window, bool paint)
 {
     platform::MessageBox::setHandler([](const QString &text, platform::MessageBox::Buttons) {
         std::printf("message: %s\n", qPrintable(text));
         return platform::MessageBox::Answer::Ok;
     });
-    auto window = std::make_unique<wexli>();
     if (!window->Form_Load())
         return nullptr;
     if (paint)
         paintNow(window.get());
     return window;
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> startProgram(bool paint)
+{
+    return started(std::make_unique<wexli>(), paint);
+}
+
+std::unique_ptr<QWidget> startProgram(common::AppState &state, bool paint)
+{
+    return started(std::make_unique<wexli>(state), paint);
 }
 
 QWidget *noteViewport(const QObject *window)

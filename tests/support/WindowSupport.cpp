@@ -22,14 +22,27 @@ MessageBoxRecorder::~MessageBoxRecorder()
     platform::MessageBox::setHandler({});
 }
 
-std::unique_ptr<wexli> startProgram()
+namespace {
+
+std::unique_ptr<wexli> started(std::unique_ptr<wexli> w)
 {
-    auto w = std::make_unique<wexli>();
     if (!w->Form_Load())
         return nullptr;
     if (w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
         qWarning("main window not exposed");
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<wexli> startProgram()
+{
+    return started(std::make_unique<wexli>());
+}
+
+std::unique_ptr<wexli> startProgram(common::AppState &state)
+{
+    return started(std::make_unique<wexli>(state));
 }
 
 Form1 *calendarOf(const QObject *main)

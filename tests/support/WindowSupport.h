@@ -22,6 +22,9 @@
 class Form1;
 class info1;
 class wexli;
+namespace common {
+class AppState;
+}
 
 namespace testsupport {
 
@@ -39,6 +42,8 @@ public:
 // WEXLI_DATA_DIR; fails the test when start-up ends the program. The window
 // is shown (AutoStart is off in a fresh home folder).
 std::unique_ptr<wexli> startProgram();
+// The same over a state of the test's own, which must outlive the window.
+std::unique_ptr<wexli> startProgram(common::AppState &state);
 
 // The control of window named name, or name(index) for the design's control
 // arrays; fails the running test when there is none.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/AppState.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -13,7 +15,8 @@ class QPlainTextEdit;
 class info1 final : public QWidget {
     Q_OBJECT
 public:
-    explicit info1(QWidget *parent = nullptr);
+    // state must outlive the window.
+    explicit info1(common::AppState &state, QWidget *parent = nullptr);
     ~info1() override;
 
     // Shows text; a closed pop-up appears at place (pixels, brought onto a
@@ -33,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    common::AppState &m_state;
     // The reminder text (not the main window's search box of the same name).
     QPlainTextEdit *Text1 = nullptr;
     // The pictures keep the design's numbers, which follow no order.

@@ -2,7 +2,6 @@
 #include "gui/app/wexli.h"
 
 #include "core/common/Captions.h"
-#include "core/common/Module1.h"
 #include "gui/platform/DesktopShell.h"
 #include "gui/platform/MessageBox.h"
 
@@ -76,13 +75,13 @@ QString programBaseName()
     return base.isEmpty() ? info.fileName() : base;
 }
 
-void CheckStartupShortcut()
+void CheckStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     autoStart = !path.isEmpty() && QFileInfo::exists(path) ? 1 : 0;
 }
 
-void CreateStartupShortcut()
+void CreateStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     if (path.isEmpty() || QFileInfo::exists(path))
@@ -94,7 +93,7 @@ void CreateStartupShortcut()
         autoStart = 1;
 }
 
-void DeleteStartupShortcut()
+void DeleteStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -136,9 +135,9 @@ void wexli::CheckA_Click()
 void wexli::okA_Click()
 {
     if (CheckA->isChecked())
-        Module1::CreateStartupShortcut();
+        Module1::CreateStartupShortcut(m_state.autoStart);
     else
-        Module1::DeleteStartupShortcut();
+        Module1::DeleteStartupShortcut(m_state.autoStart);
     focusTeksty();
 }
 

@@ -3,7 +3,7 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 
@@ -21,7 +21,7 @@ using common::caption;
 void wexli::tekstyAnPol()
 {
     ensureShell();
-    const bool polish = common::polishInterface();
+    const bool polish = m_state.polish();
 
     setWindowTitle(caption(polish, "wexli", "note"));
     Label1[1]->setText(caption(polish, "tematy głowne", "main subjects"));
@@ -56,12 +56,12 @@ void wexli::tekstyAnPol()
 
 void wexli::popupTexts(info1 *p)
 {
-    p->writeCaptions(common::polishInterface());
+    p->writeCaptions(m_state.polish());
 }
 
 void wexli::jezyk_Click()
 {
-    Module1::settings.language = jezyk->isChecked() ? 1 : 0;
+    m_state.settings.language = jezyk->isChecked() ? 1 : 0;
     tekstyAnPol();
     focusTeksty();
 }

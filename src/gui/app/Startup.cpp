@@ -6,6 +6,7 @@
 #include "gui/app/StartupMessages.h"
 #include "gui/app/wexli.h"
 
+#include "gui/alerts/AlertTick.h"
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
@@ -114,10 +115,10 @@ bool wexli::Form_Load()
     // A fresh run: no search under way, no alert shown yet today.
     autoSelectDescription = true;
     exitRequested = false;
-    Module1::alertShown = false;
+    m_state.alertShown = false;
     // The two files beside the database.
-    Module1::remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
-    Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
+    m_state.remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
+    m_state.settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
     // The design's client width; the height stays as created.
     resize(toPixelsX(7605), height());
     textSearchContinues = false;
@@ -168,22 +169,22 @@ bool wexli::Form_Load()
     // The settings file.
     bool existed = false;
     bool settingsWritten = true;
-    if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
+    if (!m_settingsFile.open(m_state.settingsFilePath, &existed)) {
         platform::MessageBox::show(
             nullptr,
             common::caption(polish, "Nie można otworzyć pliku ustawień %1.", "The settings file %1 cannot be opened.")
-                .arg(Module1::settingsFilePath));
+                .arg(m_state.settingsFilePath));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     s = Module1::Settings();
     const QScreen *screen = QGuiApplication::primaryScreen();
     s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
     if (existed) {
         m_settingsFile.read(s);
-        if (jezyk->isChecked() != common::polishInterface()) {
-            jezyk->setChecked(common::polishInterface());
+        if (jezyk->isChecked() != m_state.polish()) {
+            jezyk->setChecked(m_state.polish());
             jezyk_Click();
         }
     } else {
@@ -200,20 +201,21 @@ bool wexli::Form_Load()
     // The program goes on with the settings in memory; the user knows they
     // will not be kept.
     if (!settingsWritten)
-        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
 
     // A place off every screen is brought back onto the nearest one.
     move(platform::onNearestScreen(QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)), frameGeometry().size()));
 
     // Whether AutoStart is on decides whether the window shows.
-    Module1::CheckStartupShortcut();
-    CheckA->setChecked(Module1::autoStart != 0);
+    Module1::CheckStartupShortcut(m_state.autoStart);
+    CheckA->setChecked(m_state.autoStart != 0);
     // Into the tray; shown only when AutoStart is off or there is no tray.
     minimize_to_tray();
     if (!CheckA->isChecked() || !trayAvailable())
         show();
     // The reminders load and the alert check starts; a second start may now hand over.
-    form1()->startAlerts();
+    form1()->loadReminders();
+    m_alertTick->start();
     secondStart->setReady();
     // Once the window is up: the day's backup, if it has none yet.
     (new app::DailyBackup(m_dataFolder, this))->start();
@@ -227,7 +229,7 @@ void wexli::Form_Activate()
 
 void wexli::Form_Unload(bool &cancel)
 {
-    if (Module1::autoStart == 0)
+    if (m_state.autoStart == 0)
         exitRequested = true;
     if (!exitRequested) {
         minimize_to_tray();
@@ -242,7 +244,7 @@ void wexli::exitProgram()
 {
     // From here on the program ends, whoever asked.
     exitRequested = true;
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     if (m_form1)
         m_form1->storePlace();
     Module1::UnhookLinks();
@@ -258,11 +260,12 @@ void wexli::exitProgram()
                             SettingsField::PopupLeft, SettingsField::PopupTop, SettingsField::Language})
         written = m_settingsFile.write(f, s) && written;
     if (!written)
-        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     removeTrayIcon();
     m_ending = true;
+    m_alertTick->stop();
     if (m_form1)
-        m_form1->stopAlerts();
+        m_form1->hide();
     destroyPopup();
     hide();
     QCoreApplication::quit();

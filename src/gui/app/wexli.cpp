@@ -1,9 +1,10 @@
 #include "gui/app/wexli.h"
 #include "gui/app/DesignPlaces.h"
 
+#include "gui/alerts/AlertTick.h"
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
@@ -54,12 +55,23 @@ QString indexed(const char *name, int i)
 
 } // namespace
 
-wexli::wexli(QWidget *parent) : QWidget(parent)
+wexli::wexli(QWidget *parent) : wexli(std::make_unique<common::AppState>(), nullptr, parent)
+{
+}
+
+wexli::wexli(common::AppState &state, QWidget *parent) : wexli(nullptr, &state, parent)
+{
+}
+
+wexli::wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWidget *parent)
+    : QWidget(parent), m_ownState(std::move(own)), m_state(state ? *state : *m_ownState)
 {
     setObjectName(QStringLiteral("wexli"));
     setWindowTitle(QStringLiteral("wexli"));
     createControls();
     connectControls();
+    m_alertTick = new AlertTick(m_state, this);
+    connect(m_alertTick, &AlertTick::reminderDue, this, &wexli::showReminder);
 }
 
 wexli::~wexli()
@@ -260,8 +272,8 @@ QString wexli::databasePath() const
 Form1 *wexli::form1()
 {
     if (!m_form1) {
-        m_form1 = new Form1(this);
-        connect(m_form1, &Form1::reminderDue, this, &wexli::showReminder);
+        m_form1 = new Form1(m_state, this);
+        connect(m_alertTick, &AlertTick::checked, m_form1, &Form1::followToday);
     }
     return m_form1;
 }
@@ -274,7 +286,7 @@ void wexli::showReminder(const QString &text)
         destroyPopup();
         p = popup();
     }
-    const Module1::Settings &s = Module1::settings;
+    const Module1::Settings &s = m_state.settings;
     const QPoint place(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop));
     // Over the open calendar the pop-up would take the clicks meant for its day list.
     const QPoint clear = p->isVisible() ? place : form1()->clearPlace(place, p->frameGeometry().size());
@@ -284,7 +296,7 @@ void wexli::showReminder(const QString &text)
 void wexli::Przypom_Click()
 {
     Form1 *calendar = form1();
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     if (calendar->isVisible()) {
         s.calendarLeft = platform::Twips::fromPixelsX(calendar->pos().x());
         s.calendarTop = platform::Twips::fromPixelsY(calendar->pos().y());
@@ -301,8 +313,10 @@ void wexli::Przypom_Click()
 info1 *wexli::popup(bool create)
 {
     if (!m_popup && create) {
-        m_popup = new info1();
+        m_popup = new info1(m_state);
         connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
+        if (m_captionsWritten)
+            popupTexts(m_popup);
     }
     return m_popup;
 }

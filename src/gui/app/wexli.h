@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Cursor.h"
 #include "core/platform/Database.h"
@@ -25,6 +26,7 @@ class QTimer;
 namespace platform {
 class RichTextView;
 }
+class AlertTick;
 class Form1;
 class info1;
 
@@ -33,7 +35,10 @@ class info1;
 class wexli final : public QWidget {
     Q_OBJECT
 public:
+    // A window over a state of its own.
     explicit wexli(QWidget *parent = nullptr);
+    // A window over state, which must outlive it.
+    explicit wexli(common::AppState &state, QWidget *parent = nullptr);
     ~wexli() override;
 
     // Start-up. False when the program is to end at once (a second
@@ -42,7 +47,7 @@ public:
     // Ends the program: takes positions and writes the settings, removes
     // the tray icon. Also what the end of the session does.
     void exitProgram();
-    // Shows a due reminder in the pop-up; the calendar's reminderDue.
+    // Shows a due reminder in the pop-up; the alert check's reminderDue.
     void showReminder(const QString &text);
 
 protected:
@@ -52,6 +57,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWidget *parent);
+    // The settings, paths, reminders and alert flag this run shares with
+    // the calendar, the pop-up and the alert check.
+    std::unique_ptr<common::AppState> m_ownState;
+    common::AppState &m_state;
+
     // Controls. Arrays are indexed as the window's design numbers them
     // (1..3 for the outline levels, 0..1 for zapisztekst); index 0 of the
     // level arrays is unused.
@@ -102,7 +113,7 @@ private:
     QString searchText;
 
     // The calendar window, created hidden at start-up; the pop-up, created
-    // when first referred to.
+    // when first referred to; the alert check, made with the window.
     Form1 *form1();
     info1 *popup(bool create = true);
     void destroyPopup();
@@ -174,6 +185,7 @@ private:
     // Owned as a child window.
     Form1 *m_form1 = nullptr;
     info1 *m_popup = nullptr;
+    AlertTick *m_alertTick = nullptr;
 
     // Shell state (app/).
     QSystemTrayIcon *m_tray = nullptr;
@@ -190,7 +202,7 @@ private:
     void showFromTray();
     void onShellEvent(QEvent *event);
     void setAccessibleNames(bool polish);
-    // Once the captions have been written, a pop-up shown later takes them too.
+    // Once the captions have been written, a pop-up made later takes them too.
     bool m_captionsWritten = false;
     void popupTexts(info1 *popup);
     void arrangeTabOrder();

@@ -4,7 +4,7 @@
 #include "gui/calendar/ReminderEdit.h"
 #include "core/common/Captions.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
@@ -21,7 +21,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <utility>
 
@@ -98,16 +97,13 @@ T *named(T *w, const char *name)
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(common::AppState &state, QWidget *parent)
     : QWidget(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+                  | Qt::MSWindowsFixedSizeDialogHint),
+      m_state(state)
 {
     setObjectName(QStringLiteral("Form1"));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     createControls();
     Form_Load();
 }
@@ -207,7 +203,7 @@ void Form1::createControls()
 // What a screen reader says for controls that show no text of their own.
 void Form1::nameControls()
 {
-    const bool pl = common::polishInterface();
+    const bool pl = m_state.polish();
     auto say = [pl](QWidget *w, const char *polish, const char *english) {
         w->setAccessibleName(common::caption(pl, polish, english));
     };
@@ -245,7 +241,7 @@ void Form1::Form_Load()
 void Form1::Form_Activate()
 {
     nameControls();
-    const QPoint stored(toPixelsX(Module1::settings.calendarLeft), toPixelsY(Module1::settings.calendarTop));
+    const QPoint stored(toPixelsX(m_state.settings.calendarLeft), toPixelsY(m_state.settings.calendarTop));
     move(platform::onNearestScreen(stored, frameGeometry().size()));
     layoutDayList();
     // A window just opened takes typing in its editor.
@@ -265,26 +261,42 @@ void Form1::Form_Unload(bool &cancel)
 {
     // A window never shown in this run has no place of its own yet: keep the stored one.
     if (isVisible()) {
-        Module1::settings.calendarLeft = fromPixelsX(pos().x());
-        Module1::settings.calendarTop = fromPixelsY(pos().y());
+        m_state.settings.calendarLeft = fromPixelsX(pos().x());
+        m_state.settings.calendarTop = fromPixelsY(pos().y());
     }
-    if (!common::SettingsFile::writeCalendarPlace(Module1::settingsFilePath, Module1::settings.calendarLeft,
-                                                  Module1::settings.calendarTop))
-        platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+    if (!common::SettingsFile::writeCalendarPlace(m_state.settingsFilePath, m_state.settings.calendarLeft,
+                                                  m_state.settings.calendarTop))
+        platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     hide();
     cancel = true;
 }
 
-void Form1::startAlerts()
+void Form1::loadReminders()
 {
     ladowanie_wydarzen();
-    Timer2->start();
 }
 
-void Form1::stopAlerts()
+bool Form1::unsavedTyping() const
 {
-    Timer2->stop();
-    hide();
+    return reminderText()
+        != common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day()));
+}
+
+void Form1::followToday(bool stampChanged)
+{
+    if (stampChanged) {
+        calendarBehind = true;
+        heldDay = currentDate;
+    }
+    if (!calendarBehind)
+        return;
+    if (currentDate != heldDay) {
+        calendarBehind = false;
+    } else if (!unsavedTyping()) {
+        calendarBehind = false;
+        Imokl_Click();
+        picMonth_Paint();
+    }
 }
 
 void Form1::storePlace()

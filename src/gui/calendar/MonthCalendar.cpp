@@ -3,7 +3,7 @@
 #include "core/calendar/MonthGeometry.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/DesignColours.h"
@@ -76,7 +76,7 @@ void Form1::zmiana()
     computeCells();
     Wyswietl_Timer();
     setReminderText(
-        common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
+        common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day())));
     picMonth_Paint();
 }
 

@@ -2,7 +2,7 @@
 #include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/calendar/RemindersFile.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
@@ -40,10 +40,10 @@ QString reminder(const char *stamp, const char *flag, const QString &text)
     return QLatin1String(stamp) + QLatin1String(flag) + text;
 }
 
-QString &todaysCell()
+QString &todaysCell(common::AppState &state)
 {
     const QDate d = platform::Clock::today();
-    return Module1::ReminderTable.cell(d.month(), d.day());
+    return state.ReminderTable.cell(d.month(), d.day());
 }
 
 // The calendar window's controls; the window exists from start-up on.
@@ -151,6 +151,8 @@ struct Run {
 
     DataFolder data;
     MessageBoxRecorder boxes;
+    // Each start is a new run with a state of its own.
+    std::unique_ptr<common::AppState> state;
     std::unique_ptr<wexli> main;
 
 private:
@@ -166,9 +168,9 @@ private:
 
     void launch(Timer timer)
     {
-        // A new run starts with no reminders in memory.
-        Module1::ReminderTable.clear();
-        main = startProgram();
+        main.reset();
+        state = std::make_unique<common::AppState>();
+        main = startProgram(*state);
         if (main && timer == Timer::stopped)
             calendarView().Timer2->stop();
     }
@@ -211,7 +213,7 @@ private slots:
         QVERIFY(!image(p, "Image9")->isVisible());
         // It is asked to appear without taking the keyboard.
         QVERIFY(p->windowHandle()->property("_q_showWithoutActivating").toBool());
-        QVERIFY(Module1::alertShown);
+        QVERIFY(run.state->alertShown);
 
         closeByItsButton();
         for (qint64 later : {1, 3600, 14 * 3600 + 59 * 60 + 58}) {
@@ -238,7 +240,7 @@ private slots:
         QFETCH(QString, cell);
         Run run(morning);
         QVERIFY(run.main);
-        todaysCell() = cell; // whatever the table holds
+        todaysCell(*run.state) = cell; // whatever the table holds
         secondsPass(3);
         QVERIFY(!shownPopup());
     }
@@ -252,7 +254,8 @@ private slots:
         QTest::keyClick(f.TextKal, Qt::Key_End);
         QTest::keyClicks(f.TextKal, QStringLiteral(" i wieczorem"));
         QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
+        QCOMPARE(run.state->ReminderTable.cell(12, 22),
+                 reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
         secondsPass(3);
         QVERIFY(!shownPopup());
         QVERIFY(run.boxes.texts.isEmpty());
@@ -265,20 +268,20 @@ private slots:
         const Calendar f = run.calendar();
         // The short form of the system's locale ("22.12.2026" under Polish).
         const QString shortForm = QLocale::system().toString(dec22, QLocale::ShortFormat);
-        QCOMPARE(Module1::settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
+        QCOMPARE(run.state->settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
         if (QLocale::system().language() == QLocale::Polish)
-            QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026"));
+            QCOMPARE(run.state->settings.lastRunDate, QStringLiteral("22.12.2026"));
         QTest::mouseClick(f.Imnkl, Qt::LeftButton);
         QCOMPARE(f.shownDate().month(), 1);
-        Module1::alertShown = true; // as after a save
+        run.state->alertShown = true; // as after a save
         const QByteArray dat = run.file("wexli.dat");
         const QByteArray kal = run.file("kal.dat");
 
         tick();
         QCOMPARE(f.shownDate(), dec22);
         QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("rano"));
-        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
-        QVERIFY(Module1::alertShown);
+        QCOMPARE(run.state->settings.lastRunDate, QStringLiteral("2026-12-22"));
+        QVERIFY(run.state->alertShown);
         QVERIFY(!anyPopup());
         QCOMPARE(run.file("wexli.dat"), dat);
         QCOMPARE(run.file("kal.dat"), kal);
@@ -341,7 +344,8 @@ private slots:
 
         if (saveIt) {
             QTest::mouseClick(f.Command1, Qt::LeftButton);
-            QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
+            QCOMPARE(run.state->ReminderTable.cell(12, 22),
+                     reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
             tick();
             QCOMPARE(f.shownDate(), dec23);
             QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("dzisiaj"));
@@ -357,8 +361,8 @@ private slots:
     {
         Run run(morning, {dueOn(dec22, QStringLiteral("x"))});
         QVERIFY(run.main);
-        Module1::settings.popupLeft = 2000000;
-        Module1::settings.popupTop = -900000;
+        run.state->settings.popupLeft = 2000000;
+        run.state->settings.popupTop = -900000;
         QWidget *p = popupAfterTick();
         QVERIFY(p);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));

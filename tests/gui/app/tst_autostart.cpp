@@ -1,6 +1,7 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
+#include "core/common/AppState.h"
 #include "core/common/Module1.h"
 #include "support/WindowSupport.h"
 
@@ -182,19 +183,20 @@ private slots:
             writeFile(home.autostartEntry(), foreignEntry);
         }
         MessageBoxRecorder boxes;
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryBefore); // with the entry it starts in the tray
         showFromTheTray(w.get());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList filesBefore = home.files();
         QCOMPARE(button(w.get(), QStringLiteral("CheckA"))->isChecked(), entryBefore);
-        QCOMPARE(Module1::autoStart, qint16(entryBefore ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryBefore ? 1 : 0));
 
         tick(w.get(), ticked);
         click(button(w.get(), QStringLiteral("okA")));
         QCOMPARE(QFile::exists(home.autostartEntry()), entryAfter);
-        QCOMPARE(Module1::autoStart, qint16(entryAfter ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryAfter ? 1 : 0));
         if (entryBefore && entryAfter)
             QCOMPARE(readFile(home.autostartEntry()), foreignEntry);
         else if (entryAfter)
@@ -209,7 +211,8 @@ private slots:
     void panelOpensAndCloses()
     {
         Home home;
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         QVERIFY(panel(w.get())->isHidden());
         click(button(w.get(), QStringLiteral("Auto")));
@@ -225,7 +228,7 @@ private slots:
         QCOMPARE(w->focusWidget(), noteText(w.get()));
         // A tick without OK wrote nothing, and the close still ends the program.
         QVERIFY(!QFile::exists(home.autostartEntry()));
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(w->close());
         QVERIFY(!stillRunning(w.get()));
     }
@@ -234,7 +237,8 @@ private slots:
     {
         Home home;
         QVERIFY(QDir().mkpath(home.desktop()));
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         openPanel(w.get());
         click(button(w.get(), QStringLiteral("Skrot")));
@@ -247,7 +251,7 @@ private slots:
         QCOMPARE(readFile(launcher), first);
         QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("wexli.desktop")});
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(!QFile::exists(home.autostartEntry()));
     }
 
@@ -263,10 +267,11 @@ private slots:
             QVERIFY(QFile::exists(home.autostartEntry()));
         }
         home.setProgram(QStringLiteral("notatki.bin"));
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         // The entry of the old name is not recognised any more.
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(!button(w.get(), QStringLiteral("CheckA"))->isChecked());
         QVERIFY(w->isVisible());
         QCOMPARE(w->findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("notatki"));
@@ -276,7 +281,7 @@ private slots:
         verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program);
         verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program);
         QVERIFY(QFile::exists(home.autostartEntry()));
-        QCOMPARE(Module1::autoStart, qint16(1));
+        QCOMPARE(state.autoStart, qint16(1));
     }
 
     // Whatever stands in the way of OK, nothing is said and nothing changes.
@@ -306,10 +311,11 @@ private slots:
             QVERIFY(QDir().mkpath(home.desktop() + QStringLiteral("/wexli.desktop")));
         }
         MessageBoxRecorder boxes;
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         showFromTheTray(w.get());
-        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryThere ? 1 : 0));
         const QStringList before = home.files();
         const bool desktopBefore = QFileInfo::exists(home.desktop());
         if (obstacle == QLatin1String("no home")) {
@@ -325,7 +331,7 @@ private slots:
             tick(w.get(), !entryThere);
             click(button(w.get(), QStringLiteral("okA")));
         }
-        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryThere ? 1 : 0));
         QCOMPARE(home.files(), before);
         QCOMPARE(QFileInfo::exists(home.desktop()), desktopBefore);
         QCOMPARE(boxes.texts, QStringList());

@@ -3,6 +3,7 @@
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
 #include "gui/calendar/Form1.h"
+#include "core/common/AppState.h"
 #include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
 #include "support/WindowSupport.h"
@@ -41,12 +42,21 @@ void writeSettings(const DataFolder &data, qint16 language)
     QVERIFY(f.writeAll(s));
 }
 
-std::unique_ptr<wexli> startShown()
+std::unique_ptr<wexli> shownAndActive(std::unique_ptr<wexli> w)
 {
-    auto w = startProgram();
     if (w && !QTest::qWaitForWindowActive(w.get()))
         qWarning("main window not active");
     return w;
+}
+
+std::unique_ptr<wexli> startShown()
+{
+    return shownAndActive(startProgram());
+}
+
+std::unique_ptr<wexli> startShown(common::AppState &state)
+{
+    return shownAndActive(startProgram(state));
 }
 
 // The reminder pop-up; a reminder is handed over to show one if there is none.
@@ -205,7 +215,8 @@ private slots:
         QFETCH(QString, polish);
         QFETCH(QString, english);
         DataFolder data;
-        auto w = startShown();
+        common::AppState state;
+        auto w = startShown(state);
         QVERIFY(w);
         QObject *c = controlOf(w.get(), window, name);
         info1 *shownPopup = reminderPopup();
@@ -213,10 +224,10 @@ private slots:
         activate(w.get()); // the hidden windows exist now and take the captions
         QCOMPARE(c->property(property).toString(), polish);
         clickLanguage(w.get());
-        QCOMPARE(Module1::settings.language, qint16(0));
+        QCOMPARE(state.settings.language, qint16(0));
         QCOMPARE(c->property(property).toString(), english);
         clickLanguage(w.get());
-        QCOMPARE(Module1::settings.language, qint16(1));
+        QCOMPARE(state.settings.language, qint16(1));
         QCOMPARE(c->property(property).toString(), polish);
         // Taking the texts never shows the other windows, nor makes a pop-up.
         QVERIFY(!calendarOf(w.get())->isVisible());
@@ -304,11 +315,11 @@ private slots:
         trayEntry(w.get(), QStringLiteral("mnuRestore"))->trigger();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         clickLanguage(w.get());
-        // Made afresh with its design captions, it takes the current ones as it appears.
+        // Made afresh, it carries the current captions from its first appearance.
         w->showReminder(QStringLiteral("drugie"));
         info1 *later = reminderPopup();
         QVERIFY(later && later->isVisible());
-        QCOMPARE(seen.tips, (QStringList{design, design}));
+        QCOMPARE(seen.tips, (QStringList{design, QStringLiteral("always on top")}));
         QCOMPARE(pinTip(later), QStringLiteral("always on top"));
     }
 
@@ -385,13 +396,14 @@ private slots:
     void screenReaderToggleSwitchesTheLanguage()
     {
         DataFolder data;
-        auto w = startShown();
+        common::AppState state;
+        auto w = startShown(state);
         QVERIFY(w);
         QAccessibleActionInterface *actions =
             QAccessible::queryAccessibleInterface(languageToggle(w.get()))->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(Module1::settings.language, qint16(0));
+        QCOMPARE(state.settings.language, qint16(0));
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
         QCOMPARE(accessibleName(languageToggle(w.get())), QStringLiteral("Polish captions"));
         actions->doAction(QAccessibleActionInterface::toggleAction());

@@ -3,7 +3,7 @@
 #include "gui/app/wexli.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/calendar/RemindersFile.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/Twips.h"
@@ -106,14 +106,15 @@ struct Calendar {
           Labeldat(testsupport::control<QLabel>(window, QStringLiteral("Labeldat"))),
           Label2(testsupport::control<QLabel>(window, QStringLiteral("Label2"))),
           TextKal(testsupport::control<QPlainTextEdit>(window, QStringLiteral("TextKal"))),
-          Timer2(testsupport::control<QTimer>(window, QStringLiteral("Timer2")))
+          // The alert check lives with the main window, the calendar's parent.
+          Timer2(testsupport::control<QTimer>(window->parentWidget(), QStringLiteral("Timer2")))
     {
     }
 
     // The selected day, as the date line under the picture writes it.
     QDate shownDate() const { return QLocale::system().toDate(LabelData->text(), QStringLiteral("dddd  d MMMM yyyy")); }
 
-    // A second passes: the calendar's timer fires once.
+    // A second passes: the alert check's timer fires once.
     void tick() const { QMetaObject::invokeMethod(Timer2, "timeout"); }
 
     // The size of a day's cell in twips: a seventh (a sixth) of the
@@ -139,6 +140,8 @@ struct Calendar {
 
 struct Session {
     testsupport::DataFolder data;
+    // Each start is a new run with a state of its own.
+    std::unique_ptr<common::AppState> state = std::make_unique<common::AppState>();
     std::unique_ptr<wexli> main;
     QWidget *form = nullptr;
 
@@ -152,8 +155,8 @@ struct Session {
     {
         main.reset();
         form = nullptr;
-        Module1::settings = Module1::Settings();
-        main = testsupport::startProgram();
+        state = std::make_unique<common::AppState>();
+        main = testsupport::startProgram(*state);
         if (main)
             form = calendarWindow();
         return form != nullptr;
@@ -172,13 +175,10 @@ struct Session {
 inline std::unique_ptr<Session> start(const QDate &today, const QByteArray &kal = {})
 {
     auto session = std::make_unique<Session>();
-    // A new run starts with nothing in memory.
-    Module1::ReminderTable.clear();
-    Module1::settings = Module1::Settings();
     platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
     if (!kal.isEmpty())
         testsupport::writeFile(session->kalPath(), kal);
-    session->main = testsupport::startProgram();
+    session->main = testsupport::startProgram(*session->state);
     if (session->main)
         session->form = calendarWindow();
     return session;

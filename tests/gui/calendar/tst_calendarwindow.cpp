@@ -1,6 +1,6 @@
 #include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Twips.h"
@@ -153,7 +153,7 @@ void TestCalendarWindow::everyControlHasAName()
 {
     for (const qint16 language : {qint16(1), qint16(0)}) {
         auto s = start(QDate(2017, 8, 7));
-        Module1::settings.language = language;
+        s->state->settings.language = language;
         QVERIFY(s->showCalendar());
         QVERIFY(!QAccessible::queryAccessibleInterface(s->form)->text(QAccessible::Name).isEmpty());
         const auto children = s->form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
@@ -320,8 +320,8 @@ void TestCalendarWindow::closingWritesOnlyThePlace()
         QCOMPARE(at(after, 30), 900);
         for (int p : changedPositions(before, after))
             QVERIFY2((p >= 20 && p < 24) || (p >= 30 && p < 34), qPrintable(QString::number(p)));
-        QCOMPARE(Module1::settings.calendarLeft, 1500);
-        QCOMPARE(Module1::settings.calendarTop, 900);
+        QCOMPARE(s->state->settings.calendarLeft, 1500);
+        QCOMPARE(s->state->settings.calendarTop, 900);
         // The window is still there, hidden, and opens again.
         QVERIFY(s->showCalendar());
         QCOMPARE(s->form->pos(), pixels(1500, 900));
@@ -341,8 +341,8 @@ void TestCalendarWindow::przypomKeepsThePlaceInMemory()
     s->form->move(pixels(750, 600));
     QTest::mouseClick(s->przypom(), Qt::LeftButton);
     QVERIFY(!s->form->isVisible());
-    QCOMPARE(Module1::settings.calendarLeft, 750);
-    QCOMPARE(Module1::settings.calendarTop, 600);
+    QCOMPARE(s->state->settings.calendarLeft, 750);
+    QCOMPARE(s->state->settings.calendarTop, 600);
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
     QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
 
@@ -375,8 +375,8 @@ void TestCalendarWindow::activationReturnsToTheStoredPlace()
 void TestCalendarWindow::placeOffEveryScreenIsBroughtBack()
 {
     auto s = start(QDate(2017, 8, 7));
-    Module1::settings.calendarLeft = 3000000;
-    Module1::settings.calendarTop = -3000000;
+    s->state->settings.calendarLeft = 3000000;
+    s->state->settings.calendarTop = -3000000;
     QVERIFY(s->showCalendar());
     const QRect screen = s->form->screen()->availableGeometry();
     QVERIFY(screen.contains(s->form->frameGeometry().topLeft()));
