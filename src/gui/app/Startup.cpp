@@ -69,20 +69,40 @@ void wexli::fillMainList()
 bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
-    const QDir folder(m_dataFolder);
     // Until the settings are read, start-up speaks the language the settings
     // file holds; with no settings file to ask, its messages are in English.
-    const bool polish = app::storedPolish(folder.filePath(QStringLiteral("wexli.dat"))).value_or(false);
+    const bool polish = app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(false);
 
-    // Nothing is written into a folder that others can change.
-    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
-    if (folderCheck.problem != platform::FolderCheck::Problem::None) {
-        platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+    if (!checkDataFolder(polish) || !takeLockOrHandOver(polish) || !checkDataFiles(polish))
         return false;
-    }
+    beginRun();
+    if (!openOutline(polish))
+        return false;
+    colourLists();
+    if (!readSettings(polish))
+        return false;
+    placeAndShow();
+    startReminders();
+    scheduleBackup();
+    return true;
+}
 
+// The data folder is private: nothing is written into a folder that others can change.
+bool wexli::checkDataFolder(bool polish)
+{
+    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
+    if (folderCheck.problem == platform::FolderCheck::Problem::None)
+        return true;
+    platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+    return false;
+}
+
+// This copy holds the folder's lock and answers second starts; or it has
+// handed over to the copy that holds it (or said why it cannot) and ends.
+bool wexli::takeLockOrHandOver(bool polish)
+{
     // One instance per data folder (the default folder is per user).
-    m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
+    m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
         // A second start hands over to the running copy, which shows its
         // window, and ends; a lock that no copy here can be holding, or one
@@ -93,12 +113,19 @@ bool wexli::Form_Load()
             platform::MessageBox::show(nullptr, app::startupText::notAnswering(m_dataFolder, polish));
         return false;
     }
-    auto *secondStart = new app::SecondStart(this);
-    connect(secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
+    m_secondStart = new app::SecondStart(this);
+    connect(m_secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
     // Without its socket the program runs all the same; a second start then
     // says that it runs.
-    secondStart->listen(m_dataFolder);
+    m_secondStart->listen(m_dataFolder);
+    return true;
+}
 
+// What a killed import left is gone, and every data file is a regular file
+// of the user's own, not a planted link.
+bool wexli::checkDataFiles(bool polish)
+{
+    const QDir folder(m_dataFolder);
     // Only the holder of the lock may clear what a killed import left.
     notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
     for (const QString &name : dataFiles) {
@@ -109,21 +136,30 @@ bool wexli::Form_Load()
             return false;
         }
     }
+    return true;
+}
 
+// A fresh run: links open, no search under way, no alert shown yet today,
+// the paths of the two files beside the database.
+void wexli::beginRun()
+{
     // Links in the note text open on a double click.
     Module1::HookLinks(teksty, this);
-    // A fresh run: no search under way, no alert shown yet today.
     autoSelectDescription = true;
     exitRequested = false;
     m_state.alertShown = false;
-    // The two files beside the database.
     m_state.remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
     m_state.settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
     // The design's client width; the height stays as created.
     resize(toPixelsX(7605), height());
     textSearchContinues = false;
     descriptionSearchContinues = false;
+}
 
+// The Access notes are imported once, the database is open (or seeded when
+// empty) and List(1) shows the main subjects; or the user is told why not.
+bool wexli::openOutline(bool polish)
+{
     try {
         // Notes of the Windows version come along once, before the outline is read.
         if (importAccessNotes(this, m_dataFolder) == ImportOutcome::Failed)
@@ -155,8 +191,12 @@ bool wexli::Form_Load()
             platform::MessageBox::show(nullptr, e.message());
         return false;
     }
+    return true;
+}
 
-    // The lists and their headings in the list colour.
+// The lists and their headings in the list colour.
+void wexli::colourLists()
+{
     for (int i = 1; i <= 3; ++i) {
         for (QWidget *w : {static_cast<QWidget *>(List[i]), static_cast<QWidget *>(Label1[i])}) {
             QPalette p = w->palette();
@@ -165,15 +205,21 @@ bool wexli::Form_Load()
             w->setPalette(p);
         }
     }
+}
 
-    // The settings file.
+// The settings are in memory (from wexli.dat, or the defaults of a new
+// one), the language is applied and today's date is stored; a file that
+// cannot be written is said, and the program goes on.
+bool wexli::readSettings(bool polish)
+{
+    const QString &path = m_state.settingsFilePath;
     bool existed = false;
     bool settingsWritten = true;
-    if (!m_settingsFile.open(m_state.settingsFilePath, &existed)) {
+    if (!m_settingsFile.open(path, &existed)) {
         platform::MessageBox::show(
             nullptr,
             common::caption(polish, "Nie można otworzyć pliku ustawień %1.", "The settings file %1 cannot be opened.")
-                .arg(m_state.settingsFilePath));
+                .arg(path));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.
@@ -201,8 +247,15 @@ bool wexli::Form_Load()
     // The program goes on with the settings in memory; the user knows they
     // will not be kept.
     if (!settingsWritten)
-        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(path));
+    return true;
+}
 
+// The window is on a screen at its stored place, in the tray, and shown
+// unless AutoStart starts it hidden there.
+void wexli::placeAndShow()
+{
+    const Module1::Settings &s = m_state.settings;
     // A place off every screen is brought back onto the nearest one.
     move(platform::onNearestScreen(QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)), frameGeometry().size()));
 
@@ -213,13 +266,21 @@ bool wexli::Form_Load()
     minimize_to_tray();
     if (!CheckA->isChecked() || !trayAvailable())
         show();
-    // The reminders load and the alert check starts; a second start may now hand over.
+}
+
+// The reminders are in memory and the alert check runs; from here on a
+// second start's request is served.
+void wexli::startReminders()
+{
     form1()->loadReminders();
     m_alertTick->start();
-    secondStart->setReady();
-    // Once the window is up: the day's backup, if it has none yet.
+    m_secondStart->setReady();
+}
+
+// Once the window is up: the day's backup, if it has none yet.
+void wexli::scheduleBackup()
+{
     (new app::DailyBackup(m_dataFolder, this))->start();
-    return true;
 }
 
 void wexli::Form_Activate()

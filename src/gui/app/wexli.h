@@ -23,6 +23,9 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 
+namespace app {
+class SecondStart;
+}
 namespace platform {
 class RichTextView;
 }
@@ -123,6 +126,18 @@ private:
     platform::Database *database() const { return m_db.get(); }
 
     // --- Start-up and shutdown (app/Startup.cpp) ---
+    // Form_Load's steps, in their order; each false ends the start-up,
+    // its reason already told.
+    bool checkDataFolder(bool polish);
+    bool takeLockOrHandOver(bool polish);
+    bool checkDataFiles(bool polish);
+    void beginRun();
+    bool openOutline(bool polish);
+    void colourLists();
+    bool readSettings(bool polish);
+    void placeAndShow();
+    void startReminders();
+    void scheduleBackup();
     void Form_Activate();
     void Form_Unload(bool &cancel);
     void dodaj0();
@@ -186,6 +201,8 @@ private:
     Form1 *m_form1 = nullptr;
     info1 *m_popup = nullptr;
     AlertTick *m_alertTick = nullptr;
+    // Answers second starts; made once the lock is taken.
+    app::SecondStart *m_secondStart = nullptr;
 
     // Shell state (app/).
     QSystemTrayIcon *m_tray = nullptr;
