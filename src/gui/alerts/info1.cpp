@@ -3,6 +3,7 @@
 #include "core/common/Captions.h"
 #include "core/common/AppState.h"
 #include "core/platform/LineBreaks.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
@@ -335,7 +336,7 @@ void info1::showReminder(const QString &text, const QPoint &place, qint16 onTop)
 
 void info1::writeCaptions(bool polish)
 {
-    Image3->setToolTip(common::caption(polish, "Zawsze na wierzchu.", "always on top"));
+    platform::applyCaptions(this, common::captions::popup, polish);
 }
 
 void info1::Form_Unload()

@@ -4,6 +4,7 @@
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
 #include "core/common/AppState.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DesignFont.h"
 #include "gui/platform/RichTextView.h"
 
@@ -23,27 +24,9 @@ void wexli::tekstyAnPol()
     ensureShell();
     const bool polish = m_state.polish();
 
-    setWindowTitle(caption(polish, "wexli", "note"));
-    Label1[1]->setText(caption(polish, "tematy głowne", "main subjects"));
-    Label1[2]->setText(caption(polish, "tematy podrzędne", "Second rate subjects"));
-    Label1[3]->setText(caption(polish, "opis", "description"));
-    zapisztekst[0]->setText(caption(polish, "zapisz tekst", "save text"));
-    zapisztekst[1]->setText(caption(polish, "usuń tekst", "remove text"));
-    SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));
-    SzukajOpis->setText(caption(polish, "szukaj opis >>", "look for des.>>"));
-    Skrot->setText(caption(polish, "skrót", "shortcut"));
-    Przypom->setText(caption(polish, "przypomnienia", "reminders"));
-    linki->setText(caption(polish, "spacje zastąp", "replace space"));
-    for (int i = 1; i <= 3; ++i) {
-        usun[i]->setText(caption(polish, "usuń", "remove"));
-        dodaj[i]->setText(caption(polish, "dodaj", "addit"));
-        zmien[i]->setText(caption(polish, "zmiana", "change"));
-    }
-    zamA->setText(caption(polish, "zamknij", "close"));
+    platform::applyCaptions(this, common::captions::mainWindow, polish);
+    platform::applyCaptions(this, common::captions::outline, polish);
     platform::fitCaptions(this);
-    mnuRestore->setText(caption(polish, "Pokaż", "Show"));
-    mnuUkryj->setText(caption(polish, "Ukryj", "Hide"));
-    mnuExit->setText(caption(polish, "Zakończ", "Exit"));
 
     // Writing into the calendar creates it hidden; it is never shown here.
     form1()->writeCaptions(polish);

@@ -7,6 +7,7 @@
 #include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/DesignColours.h"
@@ -307,13 +308,7 @@ void Form1::storePlace()
 
 void Form1::writeCaptions(bool polish)
 {
-    using common::caption;
-    setWindowTitle(caption(polish, "Przypomnienia i notatki", "reminders as or note"));
-    Command1->setText(caption(polish, "zapisz", "save"));
-    Command3->setText(caption(polish, "usuń", "remove"));
-    Command4->setText(caption(polish, "usuń <<", "remove <<"));
-    Command4->setToolTip(caption(polish, "Usuń wcześniejsze.", "remove previous"));
-    Label2->setText(caption(polish, "Tekst notatki (przypomnienia)", "Text note (reminders)"));
+    platform::applyCaptions(this, common::captions::calendar, polish);
 }
 
 void Form1::Wyswietl_Timer()
