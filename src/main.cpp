@@ -1,4 +1,5 @@
 #include "core/common/AppState.h"
+#include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/TermSignal.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
     // The program lives on in the tray with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
+    // Files of known sizes: each is decoded only when a size is asked for.
+    QApplication::setWindowIcon(app::programIcon());
 
     common::AppState state;
     wexli window(state);
