@@ -214,6 +214,9 @@ int main(int argc, char **argv)
     std::unique_ptr<QWidget> window = bench::startProgram(state);
     if (!window)
         return 1;
+    // The calendar is made when first shown: opened and closed again, as a user does.
+    for (int i = 0; i < 2; ++i)
+        bench::control<QAbstractButton>(window.get(), QStringLiteral("Przypom"))->click();
     auto *form = bench::control<QWidget>(window.get(), QStringLiteral("Form1"));
     QTimer floor;
     QObject::connect(&floor, &QTimer::timeout, [] {

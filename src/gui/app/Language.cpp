@@ -28,8 +28,9 @@ void wexli::tekstyAnPol()
     platform::applyCaptions(this, common::captions::outline, polish);
     platform::fitCaptions(this);
 
-    // Writing into the calendar creates it hidden; it is never shown here.
-    form1()->writeCaptions(polish);
+    // A calendar not made yet takes them when it is.
+    if (m_form1)
+        m_form1->writeCaptions(polish);
     m_captionsWritten = true;
     if (info1 *p = popup(false))
         popupTexts(p);

@@ -272,7 +272,7 @@ void wexli::placeAndShow()
 // second start's request is served.
 void wexli::startReminders()
 {
-    form1()->loadReminders();
+    m_remindersFile.open(m_state.remindersFilePath, m_state.ReminderTable);
     m_alertTick->start();
     m_secondStart->setReady();
 }
@@ -308,6 +308,8 @@ void wexli::exitProgram()
     Module1::Settings &s = m_state.settings;
     if (m_form1)
         m_form1->storePlace();
+    else if (!common::SettingsFile::writeCalendarPlace(m_state.settingsFilePath, s.calendarLeft, s.calendarTop))
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     Module1::UnhookLinks();
     s.mainLeft = fromPixelsX(pos().x());
     s.mainTop = fromPixelsY(pos().y());

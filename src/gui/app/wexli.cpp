@@ -272,8 +272,9 @@ QString wexli::databasePath() const
 Form1 *wexli::form1()
 {
     if (!m_form1) {
-        m_form1 = new Form1(m_state, this);
+        m_form1 = new Form1(m_state, m_remindersFile, this);
         connect(m_alertTick, &AlertTick::checked, m_form1, &Form1::followToday);
+        m_form1->writeCaptions(m_state.polish());
     }
     return m_form1;
 }
@@ -289,7 +290,7 @@ void wexli::showReminder(const QString &text)
     const Module1::Settings &s = m_state.settings;
     const QPoint place(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop));
     // Over the open calendar the pop-up would take the clicks meant for its day list.
-    const QPoint clear = p->isVisible() ? place : form1()->clearPlace(place, p->frameGeometry().size());
+    const QPoint clear = p->isVisible() || !m_form1 ? place : m_form1->clearPlace(place, p->frameGeometry().size());
     p->showReminder(text, clear, s.popupOnTop);
 }
 

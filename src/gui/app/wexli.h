@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar/RemindersFile.h"
 #include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Cursor.h"
@@ -115,8 +116,8 @@ private:
     bool descriptionSearchContinues = false;
     QString searchText;
 
-    // The calendar window, created hidden at start-up; the pop-up, created
-    // when first referred to; the alert check, made with the window.
+    // The calendar window, made when first shown; the pop-up, made when
+    // first referred to; the alert check, made with the window.
     Form1 *form1();
     info1 *popup(bool create = true);
     void destroyPopup();
@@ -201,6 +202,8 @@ private:
     Form1 *m_form1 = nullptr;
     info1 *m_popup = nullptr;
     AlertTick *m_alertTick = nullptr;
+    // kal.dat, open from start-up on; its table is in m_state.
+    calendar::RemindersFile m_remindersFile;
     // Answers second starts; made once the lock is taken.
     app::SecondStart *m_secondStart = nullptr;
 

@@ -98,11 +98,12 @@ T *named(T *w, const char *name)
 
 } // namespace
 
-Form1::Form1(common::AppState &state, QWidget *parent)
+Form1::Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent)
     : QWidget(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint),
-      m_state(state)
+      m_state(state),
+      remindersFile(remindersFile)
 {
     setObjectName(QStringLiteral("Form1"));
     createControls();
@@ -270,11 +271,6 @@ void Form1::Form_Unload(bool &cancel)
         platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     hide();
     cancel = true;
-}
-
-void Form1::loadReminders()
-{
-    ladowanie_wydarzen();
 }
 
 bool Form1::unsavedTyping() const

@@ -19,18 +19,17 @@ class MonthPicture;
 class ImageButton;
 
 // The reminders calendar: the month picture, the day list and the editor of
-// the selected day's reminder. Created hidden at start-up; only shown and
+// the selected day's reminder. Made when it is first shown; only shown and
 // hidden afterwards.
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
-    // A child window of parent (the main window), which owns it; state
-    // must outlive it.
-    explicit Form1(common::AppState &state, QWidget *parent = nullptr);
+    // A child window of parent (the main window), which owns it. state and
+    // remindersFile (kal.dat, open, its table loaded into state) must
+    // outlive it.
+    Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Loads kal.dat into the table and the day list.
-    void loadReminders();
     // Each second of the alert check: after a change of day the calendar
     // goes to today, as soon as no unsaved typing would be lost.
     void followToday(bool stampChanged);
@@ -80,10 +79,8 @@ private:
     qint16 cellWidth = 0;
     qint16 cellHeight = 0;
 
-    // Reminders file and table (calendar/).
-    void ladowanie_wydarzen();
     // The open kal.dat, shared by every writer.
-    calendar::RemindersFile remindersFile;
+    calendar::RemindersFile &remindersFile;
     // Calendar window (calendar/).
     void Form_Load();
     void Form_Activate();

@@ -5,17 +5,6 @@
 #include "core/common/AppState.h"
 #include "gui/platform/MessageBox.h"
 
-void Form1::ladowanie_wydarzen()
-{
-    remindersFile.close();
-    remindersFile.open(m_state.remindersFilePath, m_state.ReminderTable);
-    // A new file leaves the box empty, as the table is.
-    setReminderText(
-        common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day())));
-    // The window was made before the load: the list shows the loaded table.
-    FillDayList();
-}
-
 QString Form1::reminderText() const
 {
     return static_cast<const ReminderEdit *>(TextKal)->storedText();

@@ -46,16 +46,16 @@ QString &todaysCell(common::AppState &state)
     return state.ReminderTable.cell(d.month(), d.day());
 }
 
-// The calendar window's controls; the window exists from start-up on.
-Calendar calendarView()
+// The alert check's timer, which runs from start-up on under the main window.
+QTimer *alertTimer()
 {
-    return Calendar(calendartest::calendarWindow());
+    return control<QTimer>(calendartest::topLevel(QStringLiteral("wexli")), QStringLiteral("Timer2"));
 }
 
 // A second passes.
 void tick()
 {
-    calendarView().tick();
+    QMetaObject::invokeMethod(alertTimer(), "timeout");
 }
 
 // Seconds pass, the timer firing at the start of each.
@@ -146,7 +146,15 @@ struct Run {
         return main != nullptr;
     }
 
-    Calendar calendar() const { return calendarView(); }
+    // The calendar's controls; a calendar not made yet is made as the user
+    // makes it, opened and closed again with Przypom.
+    Calendar calendar() const
+    {
+        if (!calendartest::calendarWindow())
+            for (int i = 0; i < 2; ++i)
+                testsupport::click(control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+        return Calendar(calendartest::calendarWindow());
+    }
     QByteArray file(const char *name) const { return readFile(data.file(QLatin1String(name))); }
 
     DataFolder data;
@@ -172,7 +180,7 @@ private:
         state = std::make_unique<common::AppState>();
         main = startProgram(*state);
         if (main && timer == Timer::stopped)
-            calendarView().Timer2->stop();
+            alertTimer()->stop();
     }
 };
 
@@ -203,7 +211,7 @@ private slots:
         QVERIFY(run.main);
         // Start-up's own timer brings it up within a second or so.
         QTRY_VERIFY_WITH_TIMEOUT(shownPopup(), 2500);
-        run.calendar().Timer2->stop();
+        alertTimer()->stop();
         QWidget *p = shownPopup();
         QCOMPARE(popupText(p), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         // A fresh settings file: top-left corner, not pinned.

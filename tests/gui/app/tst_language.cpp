@@ -67,10 +67,22 @@ info1 *popUp(wexli *w)
     return reminderPopup();
 }
 
+// The calendar, made as the user makes it (opened and closed again with
+// Przypom) if it is not made yet.
+Form1 *madeCalendar(wexli *w)
+{
+    if (!calendarOf(w))
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("Przypom")), Qt::LeftButton);
+    return calendarOf(w);
+}
+
 // A control of one of the three windows by its name; the window itself
 // for an empty name.
 QObject *controlOf(wexli *w, const QString &window, const QString &name)
 {
+    if (window == QLatin1String("Form1"))
+        madeCalendar(w);
     QObject *top = window == QLatin1String("Form1") ? static_cast<QObject *>(calendarOf(w))
         : window == QLatin1String("info1")          ? static_cast<QObject *>(popUp(w))
                                                     : static_cast<QObject *>(w);
@@ -230,10 +242,25 @@ private slots:
         QCOMPARE(state.settings.language, qint16(1));
         QCOMPARE(c->property(property).toString(), polish);
         // Taking the texts never shows the other windows, nor makes a pop-up.
-        QVERIFY(!calendarOf(w.get())->isVisible());
+        QVERIFY(!calendarOf(w.get()) || !calendarOf(w.get())->isVisible());
         QCOMPARE(reminderPopup(), shownPopup);
         if (shownPopup)
             QVERIFY(shownPopup->isVisible());
+    }
+
+    // A calendar first shown after a change of language shows the new one.
+    void calendarMadeLaterTakesTheLanguage()
+    {
+        DataFolder data;
+        auto w = startShown();
+        QVERIFY(w);
+        QVERIFY(!calendarOf(w.get()));
+        clickLanguage(w.get());
+        QTest::mouseClick(control<QPushButton>(w.get(), QStringLiteral("Przypom")), Qt::LeftButton);
+        Form1 *calendar = calendarOf(w.get());
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->windowTitle(), QStringLiteral("reminders as or note"));
+        QCOMPARE(control<QPushButton>(calendar, QStringLiteral("Command1"))->text(), QStringLiteral("save"));
     }
 
     void untouchedCaptionsAreTheSameInBoth()
@@ -268,7 +295,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
         QCOMPARE(control<QLabel>(w.get(), QStringLiteral("Label1"), 1)->text(), QStringLiteral("main subjects"));
         QCOMPARE(trayEntry(w.get(), QStringLiteral("mnuExit"))->text(), QStringLiteral("Exit"));
-        QCOMPARE(calendarOf(w.get())->windowTitle(), QStringLiteral("reminders as or note"));
+        QCOMPARE(madeCalendar(w.get())->windowTitle(), QStringLiteral("reminders as or note"));
         QVERIFY(!calendarOf(w.get())->isVisible());
         QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("main subjects"));
     }

@@ -143,13 +143,23 @@ struct Session {
     // Each start is a new run with a state of its own.
     std::unique_ptr<common::AppState> state = std::make_unique<common::AppState>();
     std::unique_ptr<wexli> main;
+    // The calendar, once made: the main window makes it when it is first shown.
     QWidget *form = nullptr;
 
     QString kalPath() const { return data.file(QStringLiteral("kal.dat")); }
     QByteArray kal() const { return testsupport::readFile(kalPath()); }
     QString settingsPath() const { return data.file(QStringLiteral("wexli.dat")); }
     QPushButton *przypom() const { return testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")); }
-    Calendar calendar() const { return Calendar(form); }
+    // The calendar, opened with the main window's button if it is not made yet.
+    QWidget *window()
+    {
+        if (!form && main) {
+            QTest::mouseClick(przypom(), Qt::LeftButton);
+            form = calendarWindow();
+        }
+        return form;
+    }
+    Calendar calendar() { return Calendar(window()); }
     // Starts the program again in the same folder, as after an exit.
     bool restart()
     {
@@ -157,13 +167,13 @@ struct Session {
         form = nullptr;
         state = std::make_unique<common::AppState>();
         main = testsupport::startProgram(*state);
-        if (main)
-            form = calendarWindow();
-        return form != nullptr;
+        return main != nullptr;
     }
     // Opens the calendar with the main window's button, as the user does.
     bool showCalendar()
     {
+        if (!window())
+            return false;
         if (!form->isVisible())
             QTest::mouseClick(przypom(), Qt::LeftButton);
         return form->isVisible() && QTest::qWaitForWindowExposed(form);
@@ -179,8 +189,6 @@ inline std::unique_ptr<Session> start(const QDate &today, const QByteArray &kal 
     if (!kal.isEmpty())
         testsupport::writeFile(session->kalPath(), kal);
     session->main = testsupport::startProgram(*session->state);
-    if (session->main)
-        session->form = calendarWindow();
     return session;
 }
 

@@ -63,9 +63,9 @@ struct Program {
         state.settings.calendarTop = fromPixelsY(calendarPlace.y());
         state.settings.popupLeft = fromPixelsX(popupPlace.x());
         state.settings.popupTop = fromPixelsY(popupPlace.y());
+        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
         grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
-        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         return QTest::qWaitForWindowExposed(calendar);
     }
     QByteArray kal() const { return testsupport::readFile(data.file(QStringLiteral("kal.dat"))); }
