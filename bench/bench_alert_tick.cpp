@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one-second alert check: what an ordinary tick of the calendar's timer
+// The one-second alert check: what an ordinary tick of its timer
 // costs, in instructions (under callgrind) and in wall time, against
 // a bare timer whose tick builds today's date string, the least a tick must
 // do to tell whether the day's reminder is due. With a full and an empty reminder
@@ -12,7 +12,7 @@
 #include "support/BenchSupport.h"
 
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 
 #include <QAbstractButton>
@@ -41,12 +41,12 @@ constexpr int ticks = 2000;
 const char *const childFlag = "--under-callgrind";
 
 // A reminder in every slot, none of them due today.
-void fillTable()
+void fillTable(common::AppState &state)
 {
     const QString text(380, QLatin1Char('r'));
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= 31; ++d)
-            Module1::ReminderTable.cell(m, d) =
+            state.ReminderTable.cell(m, d) =
                 QStringLiteral("2025-%1-%2").arg(m, 2, 10, QLatin1Char('0')).arg(d, 2, 10, QLatin1Char('0'))
                 + QLatin1Char('1') + text;
 }
@@ -64,9 +64,10 @@ void tick(QTimer *timer)
     QCoreApplication::sendEvent(timer, &event);
 }
 
-// The calendar window's alert timer and its "today" button, and the
-// floor's bare timer.
+// The alert check's timer, the calendar's "today" button, the floor's bare
+// timer and the program's state.
 struct Calendar {
+    common::AppState *state = nullptr;
     QTimer *timer = nullptr;
     QAbstractButton *today = nullptr;
     QTimer *floor = nullptr;
@@ -79,11 +80,11 @@ std::vector<Stretch> stretches(const Calendar &calendar)
     const auto ordinary = [calendar](bool full, bool fixedClock) {
         return [calendar, full, fixedClock] {
             platform::Clock::setNow(QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
-            Module1::ReminderTable.clear();
+            calendar.state->ReminderTable.clear();
             if (full)
-                fillTable();
+                fillTable(*calendar.state);
             calendar.today->click(); // the calendar shows today's text, as after start-up
-            Module1::alertShown = false;
+            calendar.state->alertShown = false;
             calendar.tick(); // the day's first tick does the day's work
             if (!fixedClock)
                 platform::Clock::setNow({});
@@ -210,9 +211,13 @@ int main(int argc, char **argv)
     bench::isolate(data.path());
     QApplication app(argc, argv);
     bench::useProgramLook();
-    std::unique_ptr<QWidget> window = bench::startProgram();
+    common::AppState state;
+    std::unique_ptr<QWidget> window = bench::startProgram(state);
     if (!window)
         return 1;
+    // The calendar is made when first shown: opened and closed again, as a user does.
+    for (int i = 0; i < 2; ++i)
+        bench::control<QAbstractButton>(window.get(), QStringLiteral("Przypom"))->click();
     auto *form = bench::control<QWidget>(window.get(), QStringLiteral("Form1"));
     QTimer floor;
     QObject::connect(&floor, &QTimer::timeout, [] {
@@ -220,9 +225,9 @@ int main(int argc, char **argv)
         (void)sink;
     });
     floor.start(1000);
-    const Calendar calendar{bench::control<QTimer>(form, QStringLiteral("Timer2")),
+    const Calendar calendar{&state, bench::control<QTimer>(window.get(), QStringLiteral("Timer2")),
                             bench::control<QAbstractButton>(form, QStringLiteral("Imokl")), &floor};
-    Module1::settings = Module1::Settings();
+    state.settings = Module1::Settings();
 
     const bool child = argc > 1 && qstrcmp(argv[1], childFlag) == 0;
 #if BENCH_CALLGRIND

@@ -8,6 +8,7 @@
 // (a later start). Two outlines of 100,000 descriptions of 1 KB: 10 main
 // subjects x 10 secondary subjects x 1,000, and two main subjects of one
 // secondary subject with all 100,000 under each.
+#include "gui/app/Tray.h"
 #include "support/BareOutline.h"
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
@@ -74,7 +75,8 @@ int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     bench::useProgramLook();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
+    // As main() sets it.
+    QApplication::setWindowIcon(app::programIcon());
     std::unique_ptr<QWidget> window = bench::startProgram(false);
     if (!window)
         return 1;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/common/CommandLine.h"
 #include "core/export/Console.h"
+#include "core/common/AppState.h"
 #include "gui/app/AutoStart.h"
+#include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/TermSignal.h"
 
@@ -33,9 +35,11 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
     // The program lives on in the tray with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
+    // Files of known sizes: each is decoded only when a size is asked for.
+    QApplication::setWindowIcon(app::programIcon());
 
-    wexli window;
+    common::AppState state;
+    wexli window(state);
     if (!line.restoreDay.isNull())
         window.setRestoreDay(line.restoreDay);
     if (!window.Form_Load())

@@ -33,16 +33,36 @@ void useProgramLook()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-std::unique_ptr<QWidget> startProgram(bool paint)
+namespace {
+
+// Messages print instead of waiting for an answer.
+void printMessages()
 {
     platform::MessageBox::setHandler([](const QString &text, platform::MessageBox::Buttons) {
         std::printf("message: %s\n", qPrintable(text));
         return platform::MessageBox::Answer::Ok;
     });
-    std::unique_ptr<QWidget> window = testsupport::loadProgram();
+}
+
+std::unique_ptr<QWidget> painted(std::unique_ptr<wexli> window, bool paint)
+{
     if (window && paint)
         paintNow(window.get());
     return window;
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> startProgram(bool paint)
+{
+    printMessages();
+    return painted(testsupport::loadProgram(), paint);
+}
+
+std::unique_ptr<QWidget> startProgram(common::AppState &state, bool paint)
+{
+    printMessages();
+    return painted(testsupport::loadProgram(state), paint);
 }
 
 QWidget *noteViewport(const QObject *window)

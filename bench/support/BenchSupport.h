@@ -22,6 +22,10 @@
 #include <memory>
 #include <vector>
 
+namespace common {
+class AppState;
+}
+
 namespace bench {
 
 inline double median(std::vector<double> values)
@@ -74,6 +78,8 @@ void useProgramLook();
 // paint, lets it paint; null when start-up ends the program. Message boxes
 // are printed and answered with OK.
 std::unique_ptr<QWidget> startProgram(bool paint = true);
+// The same over a state of the benchmark's own, which must outlive the window.
+std::unique_ptr<QWidget> startProgram(common::AppState &state, bool paint = true);
 
 // The control of window named name, or name(index) for the window's control
 // arrays, as the tests find it; ends the benchmark when there is none.

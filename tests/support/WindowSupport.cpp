@@ -26,20 +26,42 @@ MessageBoxRecorder::~MessageBoxRecorder()
     platform::MessageBox::setHandler({});
 }
 
-std::unique_ptr<wexli> loadProgram()
+namespace {
+
+std::unique_ptr<wexli> loaded(std::unique_ptr<wexli> w)
 {
-    auto w = std::make_unique<wexli>();
     if (!w->Form_Load())
         return nullptr;
     return w;
 }
 
-std::unique_ptr<wexli> startProgram()
+std::unique_ptr<wexli> exposed(std::unique_ptr<wexli> w)
 {
-    std::unique_ptr<wexli> w = loadProgram();
     if (w && w->isVisible() && !QTest::qWaitForWindowExposed(w.get()))
         qWarning("main window not exposed");
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<wexli> loadProgram()
+{
+    return loaded(std::make_unique<wexli>());
+}
+
+std::unique_ptr<wexli> loadProgram(common::AppState &state)
+{
+    return loaded(std::make_unique<wexli>(state));
+}
+
+std::unique_ptr<wexli> startProgram()
+{
+    return exposed(loadProgram());
+}
+
+std::unique_ptr<wexli> startProgram(common::AppState &state)
+{
+    return exposed(loadProgram(state));
 }
 
 Form1 *calendarOf(const QObject *main)

@@ -24,6 +24,9 @@
 class Form1;
 class info1;
 class wexli;
+namespace common {
+class AppState;
+}
 
 namespace platform {
 class RichTextView;
@@ -48,6 +51,9 @@ std::unique_ptr<wexli> startProgram();
 // The same without waiting for the window to show: the main window built and
 // its start-up run, nothing painted yet; null when start-up ends the program.
 std::unique_ptr<wexli> loadProgram();
+// The same two over a state of the test's own, which must outlive the window.
+std::unique_ptr<wexli> startProgram(common::AppState &state);
+std::unique_ptr<wexli> loadProgram(common::AppState &state);
 
 // The control of window named name, or name(index) for the design's control
 // arrays; fails the running test when there is none.

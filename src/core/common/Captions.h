@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 
 #include <QString>
 
 // The one way to pick a text of the interface language: Polish unless the
-// settings choose English (any language value but 1).
+// settings of the program's state choose English (any language value but 1).
 namespace common {
 
 inline bool polishInterface()
 {
-    return Module1::settings.language == 1;
+    const AppState *state = AppState::interfaceState();
+    return !state || state->polish();
 }
 
 // Both texts are UTF-8 literals; polish says which one to take.

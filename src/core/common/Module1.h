@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/common/ReminderTable.h"
-
 #include <QString>
 
 #include <cstdint>
 
-// State shared by the program's windows.
+// The settings record of the program; common::AppState holds the one in use.
 namespace Module1 {
 
 // The fields of the settings file, in memory. A new value holds the
@@ -24,14 +22,5 @@ struct Settings {
     qint32 popupTop;
     qint16 language; // 1 Polish, anything else English
 };
-
-inline Settings settings;
-inline QString settingsFilePath;
-inline QString remindersFilePath;
-// 1 while the autostart entry exists.
-inline qint16 autoStart = 0;
-// No alert pops up while this is true.
-inline bool alertShown = false;
-inline common::ReminderTable ReminderTable;
 
 } // namespace Module1

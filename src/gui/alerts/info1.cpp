@@ -2,8 +2,9 @@
 #include "gui/alerts/info1.h"
 
 #include "core/common/Captions.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/LineBreaks.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignPalette.h"
 #include "gui/platform/Screens.h"
@@ -139,7 +140,8 @@ bool isMouseEvent(const QEvent *event)
 
 } // namespace
 
-info1::info1(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+info1::info1(common::AppState &state, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_state(state)
 {
     setObjectName(QStringLiteral("info1"));
     setWindowTitle(QStringLiteral("przypomnienie"));
@@ -310,16 +312,16 @@ void info1::Image2_MouseUp(Qt::MouseButton button)
 
 void info1::Image3_Click()
 {
-    Module1::settings.popupOnTop = -1;
-    Module1::SetTopmost(this, Module1::settings.popupOnTop);
+    m_state.settings.popupOnTop = -1;
+    Module1::SetTopmost(this, m_state.settings.popupOnTop);
     Image9->show();
     Image3->hide();
 }
 
 void info1::Image9_Click()
 {
-    Module1::settings.popupOnTop = 0;
-    Module1::SetTopmost(this, Module1::settings.popupOnTop);
+    m_state.settings.popupOnTop = 0;
+    Module1::SetTopmost(this, m_state.settings.popupOnTop);
     Image9->hide();
     Image3->show();
 }
@@ -337,13 +339,13 @@ void info1::showReminder(const QString &text, const QPoint &place, qint16 onTop)
 
 void info1::writeCaptions(bool polish)
 {
-    Image3->setToolTip(common::caption(polish, "Zawsze na wierzchu.", "always on top"));
+    platform::applyCaptions(this, common::captions::popup, polish);
 }
 
 void info1::Form_Unload()
 {
-    Module1::settings.popupLeft = platform::Twips::fromPixelsX(pos().x());
-    Module1::settings.popupTop = platform::Twips::fromPixelsY(pos().y());
+    m_state.settings.popupLeft = platform::Twips::fromPixelsX(pos().x());
+    m_state.settings.popupTop = platform::Twips::fromPixelsY(pos().y());
 }
 
 namespace Module1 {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/common/AppState.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -14,7 +16,8 @@ class QPlainTextEdit;
 class info1 final : public QWidget {
     Q_OBJECT
 public:
-    explicit info1(QWidget *parent = nullptr);
+    // state must outlive the window.
+    explicit info1(common::AppState &state, QWidget *parent = nullptr);
     ~info1() override;
 
     // Shows text; a closed pop-up appears at place (pixels, brought onto a
@@ -34,6 +37,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    common::AppState &m_state;
     // The reminder text (not the main window's search box of the same name).
     QPlainTextEdit *Text1 = nullptr;
     // The pictures keep the design's numbers, which follow no order.

@@ -4,7 +4,6 @@
 
 #include "core/common/Captions.h"
 #include "core/common/CommandLine.h"
-#include "core/common/Module1.h"
 #include "gui/platform/DesktopShell.h"
 #include "gui/platform/MessageBox.h"
 
@@ -145,13 +144,13 @@ QString programBaseName()
     return base.isEmpty() ? info.fileName() : base;
 }
 
-void CheckStartupShortcut()
+void CheckStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     autoStart = !path.isEmpty() && QFileInfo::exists(path) ? 1 : 0;
 }
 
-void CreateStartupShortcut()
+void CreateStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     if (path.isEmpty() || (QFileInfo::exists(path) && !outdated(path)))
@@ -163,7 +162,7 @@ void CreateStartupShortcut()
         autoStart = 1;
 }
 
-void DeleteStartupShortcut()
+void DeleteStartupShortcut(qint16 &autoStart)
 {
     const QString path = startupEntryPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
@@ -205,9 +204,9 @@ void wexli::CheckA_Click()
 void wexli::okA_Click()
 {
     if (CheckA->isChecked())
-        Module1::CreateStartupShortcut();
+        Module1::CreateStartupShortcut(m_state.autoStart);
     else
-        Module1::DeleteStartupShortcut();
+        Module1::DeleteStartupShortcut(m_state.autoStart);
     focusTeksty();
 }
 

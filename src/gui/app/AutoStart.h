@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace Module1 {
 
@@ -21,13 +22,13 @@ bool startedAtLogon();
 QString programBaseName();
 
 // Sets autoStart to 1 when the autostart entry exists, else 0.
-void CheckStartupShortcut();
+void CheckStartupShortcut(qint16 &autoStart);
 // Writes the autostart entry unless a sound one exists (one naming a missing
 // program, or this program without --autostart, is written again);
 // autoStart becomes 1.
-void CreateStartupShortcut();
+void CreateStartupShortcut(qint16 &autoStart);
 // Deletes an existing autostart entry; autoStart becomes 0.
-void DeleteStartupShortcut();
+void DeleteStartupShortcut(qint16 &autoStart);
 enum class DesktopShortcut {
     Written,
     NoDesktopKnown,  // no home folder is known

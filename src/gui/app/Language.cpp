@@ -4,8 +4,9 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/notes/OutlinePanel.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DesignFont.h"
 
 #include <QAction>
@@ -22,23 +23,15 @@ using common::caption;
 void wexli::tekstyAnPol()
 {
     ensureShell();
-    const bool polish = common::polishInterface();
+    const bool polish = m_state.polish();
 
-    setWindowTitle(caption(polish, "wexli", "note"));
-    Label1[1]->setText(caption(polish, "tematy głowne", "main subjects"));
-    Label1[2]->setText(caption(polish, "tematy podrzędne", "Second rate subjects"));
-    Label1[3]->setText(caption(polish, "opis", "description"));
+    platform::applyCaptions(this, common::captions::mainWindow, polish);
     m_outline->writeCaptions(polish);
-    Skrot->setText(caption(polish, "skrót", "shortcut"));
-    Przypom->setText(caption(polish, "przypomnienia", "reminders"));
-    zamA->setText(caption(polish, "zamknij", "close"));
     platform::fitCaptions(this);
-    mnuRestore->setText(caption(polish, "Pokaż", "Show"));
-    mnuUkryj->setText(caption(polish, "Ukryj", "Hide"));
-    mnuExit->setText(caption(polish, "Zakończ", "Exit"));
 
-    // Writing into the calendar creates it hidden; it is never shown here.
-    form1()->writeCaptions(polish);
+    // A calendar not made yet takes them when it is.
+    if (m_form1)
+        m_form1->writeCaptions(polish);
     m_captionsWritten = true;
     if (info1 *p = popup(false))
         popupTexts(p);
@@ -48,12 +41,12 @@ void wexli::tekstyAnPol()
 
 void wexli::popupTexts(info1 *p)
 {
-    p->writeCaptions(common::polishInterface());
+    p->writeCaptions(m_state.polish());
 }
 
 void wexli::jezyk_Click()
 {
-    Module1::settings.language = jezyk->isChecked() ? 1 : 0;
+    m_state.settings.language = jezyk->isChecked() ? 1 : 0;
     tekstyAnPol();
     focusTeksty();
 }

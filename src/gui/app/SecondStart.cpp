@@ -4,11 +4,10 @@
 #include "core/platform/PeerCheck.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QThread>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace app {
 
@@ -21,8 +20,51 @@ constexpr qint64 longestRequest = 64;
 // right after it takes the lock.
 constexpr int connectForMs = 2000;
 constexpr int idleConnectionMs = 5000;
+// With every descriptor in use, accepting waits this long before it tries again.
+constexpr int retryAcceptMs = 100;
 
 } // namespace
+
+// One caller's connection: its line is read as it comes, and the
+// connection ends after the line, on too much text, at the caller's close,
+// or when it stays idle.
+class SecondStart::Connection final : public QObject {
+public:
+    Connection(int fd, SecondStart *owner) : QObject(owner), m_fd(fd), m_owner(owner)
+    {
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &Connection::read);
+        QTimer::singleShot(idleConnectionMs, this, &Connection::end);
+    }
+    ~Connection() override
+    {
+        m_notifier->setEnabled(false);
+        ::close(m_fd);
+    }
+    void read()
+    {
+        const bool open = platform::readWaiting(m_fd, m_buffer, longestRequest + 1);
+        const qsizetype lineEnd = m_buffer.indexOf('\n');
+        if (lineEnd >= 0) {
+            if (m_buffer.left(lineEnd + 1) == showWindow)
+                m_owner->request();
+            end();
+        } else if (!open || m_buffer.size() > longestRequest) {
+            end();
+        }
+    }
+
+private:
+    void end()
+    {
+        m_notifier->setEnabled(false);
+        deleteLater();
+    }
+    int m_fd;
+    SecondStart *m_owner;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_buffer;
+};
 
 QString SecondStart::socketPath(const QString &dataFolder)
 {
@@ -31,47 +73,33 @@ QString SecondStart::socketPath(const QString &dataFolder)
 
 bool SecondStart::handOver(const QString &dataFolder)
 {
-    QElapsedTimer waited;
-    waited.start();
-    QLocalSocket socket;
-    for (;;) {
-        socket.connectToServer(socketPath(dataFolder));
-        if (socket.waitForConnected(connectForMs))
-            break;
-        if (waited.elapsed() >= connectForMs)
-            return false;
-        QThread::msleep(100);
-    }
-    // The folder is the user's own; a socket of another user in it is not
-    // the running copy.
-    if (!platform::peerIsThisUser(socket.socketDescriptor())) {
-        socket.abort();
-        return false;
-    }
-    // The kernel keeps the line for the running copy; it reads it when its
-    // event loop turns, which may be after this process has ended.
-    socket.write(showWindow);
-    const bool sent = socket.waitForBytesWritten(connectForMs);
-    socket.disconnectFromServer();
-    return sent;
+    return platform::sendHandOver(socketPath(dataFolder), showWindow, connectForMs);
 }
 
 SecondStart::SecondStart(QObject *parent) : QObject(parent)
 {
 }
 
+SecondStart::~SecondStart() = default;
+
 bool SecondStart::listen(const QString &dataFolder)
 {
-    const QString path = socketPath(dataFolder);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SecondStart::accept);
-    if (m_server->listen(path))
-        return true;
+    auto listener = std::make_unique<platform::HandOverListener>();
     // Only the holder of the lock gets here: a socket file there is a dead
     // copy's.
-    QLocalServer::removeServer(path);
-    return m_server->listen(path);
+    if (!listener->listen(socketPath(dataFolder), true))
+        return false;
+    m_listener = std::move(listener);
+    m_incoming = new QSocketNotifier(m_listener->descriptor(), QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &SecondStart::accept);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(retryAcceptMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        m_incoming->setEnabled(true);
+        accept();
+    });
+    return true;
 }
 
 void SecondStart::setReady()
@@ -85,27 +113,26 @@ void SecondStart::setReady()
 
 void SecondStart::accept()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!platform::peerIsThisUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        int fd = -1;
+        switch (m_listener->acceptOne(&fd)) {
+        case platform::HandOverListener::Accepted::Connection:
+            if (!platform::peerIsThisUser(fd)) {
+                ::close(fd);
+                continue;
+            }
+            (new Connection(fd, this))->read();
             continue;
+        case platform::HandOverListener::Accepted::NoneWaiting: return;
+        case platform::HandOverListener::Accepted::OutOfDescriptors:
+        case platform::HandOverListener::Accepted::Failed:
+            // The listener stays; the callers wait in its backlog (the
+            // connections time out and give their descriptors back) and
+            // accepting starts again shortly, without spinning meanwhile.
+            m_incoming->setEnabled(false);
+            m_retry->start();
+            return;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(idleConnectionMs, socket, [socket] { socket->abort(); });
-        read(socket);
-    }
-}
-
-void SecondStart::read(QLocalSocket *socket)
-{
-    if (socket->canReadLine()) {
-        if (socket->readLine(longestRequest + 1) == showWindow)
-            request();
-        socket->disconnectFromServer();
-    } else if (socket->bytesAvailable() > longestRequest) {
-        socket->abort();
     }
 }
 

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/HandOverSocket.h"
+
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace app {
 
@@ -30,6 +34,7 @@ public:
     static bool handOver(const QString &dataFolder);
 
     explicit SecondStart(QObject *parent);
+    ~SecondStart() override;
     // In the holder of the lock: starts answering. A socket left by a copy
     // that was killed is replaced.
     bool listen(const QString &dataFolder);
@@ -40,11 +45,14 @@ signals:
     void showRequested();
 
 private:
+    class Connection;
     void accept();
-    void read(QLocalSocket *socket);
     void request();
 
-    QLocalServer *m_server = nullptr;
+    std::unique_ptr<platform::HandOverListener> m_listener;
+    QSocketNotifier *m_incoming = nullptr;
+    // Out of descriptors: callers wait in the backlog until some are free.
+    QTimer *m_retry = nullptr;
     bool m_ready = false;
     bool m_pending = false;
 };

@@ -10,6 +10,7 @@
 #include "gui/app/StartupMessages.h"
 #include "gui/app/wexli.h"
 
+#include "gui/alerts/AlertTick.h"
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/Captions.h"
@@ -52,20 +53,40 @@ const QStringList companionFiles = {QStringLiteral("wexli.db-journal"), QStringL
 bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
-    const QDir folder(m_dataFolder);
     // Until the settings are read, start-up speaks the language the settings
     // file holds; with no settings file to ask, its messages are in English.
-    const bool polish = app::storedPolish(folder.filePath(QStringLiteral("wexli.dat"))).value_or(false);
+    const bool polish = app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(false);
 
-    // Nothing is written into a folder that others can change.
-    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
-    if (folderCheck.problem != platform::FolderCheck::Problem::None) {
-        platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+    if (!checkDataFolder(polish) || !takeLockOrHandOver(polish) || !checkDataFiles(polish))
         return false;
-    }
+    beginRun();
+    if (!openOutline(polish))
+        return false;
+    colourLists();
+    if (!readSettings(polish))
+        return false;
+    placeAndShow();
+    startReminders();
+    scheduleBackup();
+    return true;
+}
 
+// The data folder is private: nothing is written into a folder that others can change.
+bool wexli::checkDataFolder(bool polish)
+{
+    const platform::FolderCheck folderCheck = platform::checkPrivateFolder(m_dataFolder);
+    if (folderCheck.problem == platform::FolderCheck::Problem::None)
+        return true;
+    platform::MessageBox::show(nullptr, app::startupText::folder(folderCheck, m_dataFolder, polish));
+    return false;
+}
+
+// This copy holds the folder's lock and answers second starts; or it has
+// handed over to the copy that holds it (or said why it cannot) and ends.
+bool wexli::takeLockOrHandOver(bool polish)
+{
     // One instance per data folder (the default folder is per user).
-    m_instance = std::make_unique<platform::SingleInstance>(folder.filePath(QStringLiteral("wexli.lock")));
+    m_instance = std::make_unique<platform::SingleInstance>(QDir(m_dataFolder).filePath(QStringLiteral("wexli.lock")));
     if (!m_instance->acquire()) {
         // A second start hands over to the running copy, which shows its
         // window, and ends; a lock that no copy here can be holding, or one
@@ -78,12 +99,19 @@ bool wexli::Form_Load()
             platform::MessageBox::show(nullptr, app::startupText::notAnswering(m_dataFolder, polish));
         return false;
     }
-    auto *secondStart = new app::SecondStart(this);
-    connect(secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
+    m_secondStart = new app::SecondStart(this);
+    connect(m_secondStart, &app::SecondStart::showRequested, this, &wexli::showFromTray);
     // Without its socket the program runs all the same; a second start then
     // says that it runs.
-    secondStart->listen(m_dataFolder);
+    m_secondStart->listen(m_dataFolder);
+    return true;
+}
 
+// What a killed import left is gone, and every data file is a regular file
+// of the user's own, not a planted link.
+bool wexli::checkDataFiles(bool polish)
+{
+    const QDir folder(m_dataFolder);
     // Only the holder of the lock may clear what a killed import left.
     notes::access::removeLeftovers(folder.filePath(QStringLiteral("wexli.db")));
     for (const QString &name : dataFiles + companionFiles) {
@@ -97,18 +125,27 @@ bool wexli::Form_Load()
     // Nothing has the files open yet, and the lock keeps every other copy out.
     if (!m_restoreDay.isNull() && !app::restoreAtStart(m_dataFolder, m_restoreDay, polish))
         return false;
+    return true;
+}
 
+// A fresh run: links open, no search under way, no alert shown yet today,
+// the paths of the two files beside the database.
+void wexli::beginRun()
+{
     // Links in the note text open on a double click.
     Module1::HookLinks(m_outline->controls().teksty, this);
-    // A fresh run: no alert shown yet today.
     exitRequested = false;
-    Module1::alertShown = false;
-    // The two files beside the database.
-    Module1::remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
-    Module1::settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
+    m_state.alertShown = false;
+    m_state.remindersFilePath = QDir(m_dataFolder).filePath(QStringLiteral("kal.dat"));
+    m_state.settingsFilePath = QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"));
     // The design's client width; the height stays as created.
     resize(toPixelsX(7605), height());
+}
 
+// The Access notes are imported once, the database is open (or seeded when
+// empty) and List(1) shows the main subjects; or the user is told why not.
+bool wexli::openOutline(bool polish)
+{
     try {
         // Notes of the Windows version come along once, before the outline is read.
         if (importAccessNotes(this, m_dataFolder) == ImportOutcome::Failed)
@@ -130,8 +167,12 @@ bool wexli::Form_Load()
             platform::MessageBox::show(nullptr, e.message());
         return false;
     }
+    return true;
+}
 
-    // The lists and their headings in the list colour.
+// The lists and their headings in the list colour.
+void wexli::colourLists()
+{
     for (int i = 1; i <= 3; ++i) {
         for (QWidget *w : {static_cast<QWidget *>(m_outline->controls().List[i]), static_cast<QWidget *>(Label1[i])}) {
             QPalette p = w->palette();
@@ -140,26 +181,32 @@ bool wexli::Form_Load()
             w->setPalette(p);
         }
     }
+}
 
-    // The settings file.
+// The settings are in memory (from wexli.dat, or the defaults of a new
+// one), the language is applied and today's date is stored; a file that
+// cannot be written is said, and the program goes on.
+bool wexli::readSettings(bool polish)
+{
+    const QString &path = m_state.settingsFilePath;
     bool existed = false;
     bool settingsWritten = true;
-    if (!m_settingsFile.open(Module1::settingsFilePath, &existed)) {
+    if (!m_settingsFile.open(path, &existed)) {
         platform::MessageBox::show(
             nullptr,
             common::caption(polish, "Nie można otworzyć pliku ustawień %1.", "The settings file %1 cannot be opened.")
-                .arg(Module1::settingsFilePath));
+                .arg(path));
         return false;
     }
     // The defaults of a new file, also used for fields a short file lacks.
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     s = Module1::Settings();
     const QScreen *screen = QGuiApplication::primaryScreen();
     s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
     if (existed) {
         m_settingsFile.read(s);
-        if (jezyk->isChecked() != common::polishInterface()) {
-            jezyk->setChecked(common::polishInterface());
+        if (jezyk->isChecked() != m_state.polish()) {
+            jezyk->setChecked(m_state.polish());
             jezyk_Click();
         }
     } else {
@@ -176,27 +223,42 @@ bool wexli::Form_Load()
     // The program goes on with the settings in memory; the user knows they
     // will not be kept.
     if (!settingsWritten)
-        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(path));
+    return true;
+}
 
-    // The window lies wholly on a screen, never so small that controls overlap.
+// The window is wholly on a screen at its stored place (never so small that
+// controls overlap), in the tray, and shown unless AutoStart started it at
+// logon into a tray.
+void wexli::placeAndShow()
+{
+    const Module1::Settings &s = m_state.settings;
     platform::placeOnScreen(
         this, QPoint(toPixelsX(s.mainLeft), toPixelsY(s.mainTop)),
         QSize(toPixelsX(app::DesignPlaces::window.width()), toPixelsY(app::DesignPlaces::window.height())),
         app::smallestFrame());
 
     // Whether AutoStart is on decides whether the window shows.
-    Module1::CheckStartupShortcut();
-    CheckA->setChecked(Module1::autoStart != 0);
-    // Into the tray; shown unless AutoStart started it at logon into a tray.
+    Module1::CheckStartupShortcut(m_state.autoStart);
+    CheckA->setChecked(m_state.autoStart != 0);
     minimize_to_tray();
     if (!CheckA->isChecked() || !Module1::startedAtLogon() || !trayAvailable())
         show();
-    // The reminders load and the alert check starts; a second start may now hand over.
-    form1()->startAlerts();
-    secondStart->setReady();
-    // Once the window is up: the day's backup, if it has none yet.
+}
+
+// The reminders are in memory and the alert check runs; from here on a
+// second start's request is served.
+void wexli::startReminders()
+{
+    m_remindersFile.open(m_state.remindersFilePath, m_state.ReminderTable);
+    m_alertTick->start();
+    m_secondStart->setReady();
+}
+
+// Once the window is up: the day's backup, if it has none yet.
+void wexli::scheduleBackup()
+{
     (new app::DailyBackup(m_dataFolder, this))->start();
-    return true;
 }
 
 void wexli::Form_Activate()
@@ -206,7 +268,7 @@ void wexli::Form_Activate()
 
 void wexli::Form_Unload(bool &cancel)
 {
-    if (Module1::autoStart == 0)
+    if (m_state.autoStart == 0)
         exitRequested = true;
     if (!exitRequested) {
         minimize_to_tray();
@@ -221,9 +283,11 @@ void wexli::exitProgram()
 {
     // From here on the program ends, whoever asked.
     exitRequested = true;
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     if (m_form1)
         m_form1->storePlace();
+    else if (!common::SettingsFile::writeCalendarPlace(m_state.settingsFilePath, s.calendarLeft, s.calendarTop))
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     Module1::UnhookLinks();
     s.mainLeft = fromPixelsX(pos().x());
     s.mainTop = fromPixelsY(pos().y());
@@ -237,11 +301,12 @@ void wexli::exitProgram()
                             SettingsField::PopupLeft, SettingsField::PopupTop, SettingsField::Language})
         written = m_settingsFile.write(f, s) && written;
     if (!written)
-        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+        platform::MessageBox::show(nullptr, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     removeTrayIcon();
     m_ending = true;
+    m_alertTick->stop();
     if (m_form1)
-        m_form1->stopAlerts();
+        m_form1->hide();
     destroyPopup();
     hide();
     QCoreApplication::quit();

@@ -4,7 +4,6 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 
-#include "gui/alerts/info1.h"
 #include "gui/platform/DesktopShell.h"
 
 #include <QApplication>
@@ -32,9 +31,8 @@ constexpr Qt::WindowFlags windowFlagsInTray = Qt::Window | Qt::CustomizeWindowHi
 // A tray host may come or go while the program runs.
 constexpr int trayWatchInterval = 1000;
 
-// Hands the events of one object (or, on the application, of every
-// object) to a function of its owner before they are delivered. It falls
-// silent once the owner's destruction has begun.
+// Hands the events of one object to a function of its owner before they
+// are delivered. It falls silent once the owner's destruction has begun.
 class EventHook final : public QObject {
 public:
     EventHook(QObject *owner, QObject *target, std::function<void(QObject *, QEvent *)> f)
@@ -117,13 +115,6 @@ void wexli::ensureShell()
     new EventHook(this, this, [this](QObject *watched, QEvent *event) {
         if (watched == this)
             onShellEvent(event);
-    });
-    // The pop-up is made afresh after its close button; it takes the
-    // captions when it appears.
-    new EventHook(this, qApp, [this](QObject *watched, QEvent *event) {
-        if (event->type() == QEvent::Show && m_captionsWritten)
-            if (auto *p = qobject_cast<info1 *>(watched))
-                popupTexts(p);
     });
 
     m_trayWatch = new QTimer(this);

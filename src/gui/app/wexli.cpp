@@ -2,9 +2,10 @@
 #include "gui/app/wexli.h"
 #include "gui/app/DesignPlaces.h"
 
+#include "gui/alerts/AlertTick.h"
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/notes/OutlinePanel.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
@@ -34,12 +35,23 @@ using platform::indexedName;
 using platform::named;
 constexpr auto paint = platform::paintControl;
 
-wexli::wexli(QWidget *parent) : QWidget(parent)
+wexli::wexli(QWidget *parent) : wexli(std::make_unique<common::AppState>(), nullptr, parent)
+{
+}
+
+wexli::wexli(common::AppState &state, QWidget *parent) : wexli(nullptr, &state, parent)
+{
+}
+
+wexli::wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWidget *parent)
+    : QWidget(parent), m_ownState(std::move(own)), m_state(state ? *state : *m_ownState)
 {
     setObjectName(QStringLiteral("wexli"));
     setWindowTitle(QStringLiteral("wexli"));
     createControls();
     connectControls();
+    m_alertTick = new AlertTick(m_state, this);
+    connect(m_alertTick, &AlertTick::reminderDue, this, &wexli::showReminder);
 }
 
 wexli::~wexli()
@@ -188,8 +200,9 @@ QString wexli::databasePath() const
 Form1 *wexli::form1()
 {
     if (!m_form1) {
-        m_form1 = new Form1(this);
-        connect(m_form1, &Form1::reminderDue, this, &wexli::showReminder);
+        m_form1 = new Form1(m_state, m_remindersFile, this);
+        connect(m_alertTick, &AlertTick::checked, m_form1, &Form1::followToday);
+        m_form1->writeCaptions(m_state.polish());
     }
     return m_form1;
 }
@@ -202,17 +215,17 @@ void wexli::showReminder(const QString &text)
         destroyPopup();
         p = popup();
     }
-    const Module1::Settings &s = Module1::settings;
+    const Module1::Settings &s = m_state.settings;
     const QPoint place(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop));
     // Over the open calendar the pop-up would take the clicks meant for its day list.
-    const QPoint clear = p->isVisible() ? place : form1()->clearPlace(place, p->frameGeometry().size());
+    const QPoint clear = p->isVisible() || !m_form1 ? place : m_form1->clearPlace(place, p->frameGeometry().size());
     p->showReminder(text, clear, s.popupOnTop);
 }
 
 void wexli::Przypom_Click()
 {
     Form1 *calendar = form1();
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     if (calendar->isVisible()) {
         s.calendarLeft = platform::Twips::fromPixelsX(calendar->pos().x());
         s.calendarTop = platform::Twips::fromPixelsY(calendar->pos().y());
@@ -234,8 +247,10 @@ void wexli::Przypom_Click()
 info1 *wexli::popup(bool create)
 {
     if (!m_popup && create) {
-        m_popup = new info1();
+        m_popup = new info1(m_state);
         connect(m_popup, &QObject::destroyed, this, [this] { m_popup = nullptr; });
+        if (m_captionsWritten)
+            popupTexts(m_popup);
     }
     return m_popup;
 }

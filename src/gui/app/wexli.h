@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calendar/RemindersFile.h"
+#include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Database.h"
 #include "core/platform/SingleInstance.h"
@@ -20,6 +22,10 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 
+namespace app {
+class SecondStart;
+}
+class AlertTick;
 class Form1;
 class OutlinePanel;
 class info1;
@@ -29,7 +35,10 @@ class info1;
 class wexli final : public QWidget {
     Q_OBJECT
 public:
+    // A window over a state of its own.
     explicit wexli(QWidget *parent = nullptr);
+    // A window over state, which must outlive it.
+    explicit wexli(common::AppState &state, QWidget *parent = nullptr);
     ~wexli() override;
 
     // Start-up. False when the program is to end at once (a second
@@ -40,7 +49,7 @@ public:
     // Ends the program: takes positions and writes the settings, removes
     // the tray icon. Also what the end of the session does.
     void exitProgram();
-    // Shows a due reminder in the pop-up; the calendar's reminderDue.
+    // Shows a due reminder in the pop-up; the alert check's reminderDue.
     void showReminder(const QString &text);
 
 protected:
@@ -49,6 +58,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWidget *parent);
+    // The settings, paths, reminders and alert flag this run shares with
+    // the calendar, the pop-up and the alert check.
+    std::unique_ptr<common::AppState> m_ownState;
+    common::AppState &m_state;
+
     // Controls besides the outline panel's. The headings are indexed 1..3
     // like the outline levels; index 0 is unused.
     std::array<QLabel *, 4> Label1{};
@@ -71,8 +86,8 @@ private:
     // Main-window state.
     bool exitRequested = false;
 
-    // The calendar window, created hidden at start-up; the pop-up, created
-    // when first referred to.
+    // The calendar window, made when first shown; the pop-up, made when
+    // first referred to; the alert check, made with the window.
     Form1 *form1();
     info1 *popup(bool create = true);
     void destroyPopup();
@@ -82,6 +97,18 @@ private:
     platform::Database *database() const { return m_db.get(); }
 
     // --- Start-up and shutdown (app/Startup.cpp) ---
+    // Form_Load's steps, in their order; each false ends the start-up,
+    // its reason already told.
+    bool checkDataFolder(bool polish);
+    bool takeLockOrHandOver(bool polish);
+    bool checkDataFiles(bool polish);
+    void beginRun();
+    bool openOutline(bool polish);
+    void colourLists();
+    bool readSettings(bool polish);
+    void placeAndShow();
+    void startReminders();
+    void scheduleBackup();
     void Form_Activate();
     void Form_Unload(bool &cancel);
     // --- Shell: layout, tray, language, autostart (app/) ---
@@ -116,6 +143,11 @@ private:
     // Owned as a child window.
     Form1 *m_form1 = nullptr;
     info1 *m_popup = nullptr;
+    AlertTick *m_alertTick = nullptr;
+    // kal.dat, open from start-up on; its table is in m_state.
+    calendar::RemindersFile m_remindersFile;
+    // Answers second starts; made once the lock is taken.
+    app::SecondStart *m_secondStart = nullptr;
 
     // Shell state (app/).
     QSystemTrayIcon *m_tray = nullptr;
@@ -132,7 +164,7 @@ private:
     void showFromTray();
     void onShellEvent(QEvent *event);
     void setAccessibleNames(bool polish);
-    // Once the captions have been written, a pop-up shown later takes them too.
+    // Once the captions have been written, a pop-up made later takes them too.
     bool m_captionsWritten = false;
     void popupTexts(info1 *popup);
     void arrangeTabOrder();

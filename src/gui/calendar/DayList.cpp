@@ -4,7 +4,7 @@
 #include "gui/calendar/ReminderEdit.h"
 #include "core/common/Captions.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/MessageBox.h"
@@ -76,7 +76,7 @@ void Form1::FillDayList()
     const int m = currentDate.month();
     const int s = currentDate.day();
     for (int i = 1; i <= n; ++i) {
-        const QString &c = Module1::ReminderTable.cell(m, i);
+        const QString &c = m_state.ReminderTable.cell(m, i);
         grid1->setTextMatrix(i, 0, QString::number(i));
         grid1->setTextMatrix(i, 1, ReminderTable::dateStamp(c));
         grid1->setTextMatrix(i, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
@@ -90,7 +90,7 @@ void Form1::layoutDayList()
     const int day = currentDate.day();
     grid1->setRow(day);
     grid1->setFixedRows(1);
-    const QString &c = Module1::ReminderTable.cell(currentDate.month(), day);
+    const QString &c = m_state.ReminderTable.cell(currentDate.month(), day);
     grid1->setTextMatrix(day, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
     grid1->setColWidth(1, 1600);
     grid1->setColWidth(2, 300);
@@ -123,10 +123,10 @@ void Form1::grid1_DblClick()
         grid1->setTextMatrix(row, 2, mark);
         flag = flagOn;
     }
-    QString c = Module1::ReminderTable.cell(month, day);
+    QString c = m_state.ReminderTable.cell(month, day);
     usun(c, 1, 11);
     wstaw(c, flag, 11);
-    Module1::ReminderTable.cell(month, day) = c;
+    m_state.ReminderTable.cell(month, day) = c;
     writeRecord(calendar::RemindersFile::recordNumber(month, day), c, false);
 }
 
@@ -144,8 +144,8 @@ void Form1::Command1_Click()
         grid1->setTextMatrix(grid1->Row(), 2, mark);
     }
     s = s.left(maxText);
-    Module1::alertShown = true;
-    Module1::ReminderTable.cell(month, day) = s;
+    m_state.alertShown = true;
+    m_state.ReminderTable.cell(month, day) = s;
     setReminderText(s.mid(11));
     writeRecord(calendar::RemindersFile::recordNumber(month, day), s, s.isEmpty());
     grid1->setRow(day);
@@ -174,7 +174,7 @@ void Form1::Command4_Click()
             // The first record that does not reach the file ends the purge.
             if (!writeRecord(r, QString(), true))
                 return;
-            Module1::ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r)).clear();
+            m_state.ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r)).clear();
         }
         for (int row = 1; row < day; ++row) {
             grid1->setTextMatrix(row, 1, QString());

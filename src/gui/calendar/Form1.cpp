@@ -5,9 +5,10 @@
 #include "gui/calendar/ReminderEdit.h"
 #include "core/common/Captions.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/MessageBox.h"
 #include "gui/platform/DesignColours.h"
@@ -23,7 +24,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <utility>
 
@@ -100,16 +100,14 @@ T *named(T *w, const char *name)
 
 } // namespace
 
-Form1::Form1(QWidget *parent)
+Form1::Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent)
     : QWidget(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                  | Qt::MSWindowsFixedSizeDialogHint)
+                  | Qt::MSWindowsFixedSizeDialogHint),
+      m_state(state),
+      remindersFile(remindersFile)
 {
     setObjectName(QStringLiteral("Form1"));
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     createControls();
     Form_Load();
 }
@@ -210,7 +208,7 @@ void Form1::createControls()
 // What a screen reader says for controls that show no text of their own.
 void Form1::nameControls()
 {
-    const bool pl = common::polishInterface();
+    const bool pl = m_state.polish();
     auto say = [pl](QWidget *w, const char *polish, const char *english) {
         w->setAccessibleName(common::caption(pl, polish, english));
     };
@@ -248,7 +246,7 @@ void Form1::Form_Load()
 void Form1::Form_Activate()
 {
     nameControls();
-    const QPoint stored(toPixelsX(Module1::settings.calendarLeft), toPixelsY(Module1::settings.calendarTop));
+    const QPoint stored(toPixelsX(m_state.settings.calendarLeft), toPixelsY(m_state.settings.calendarTop));
     platform::placeOnScreen(this, stored, QSize(toPixelsX(formWidth), toPixelsY(formHeight)));
     layoutDayList();
     // A window just opened takes typing in its editor.
@@ -268,26 +266,37 @@ void Form1::Form_Unload(bool &cancel)
 {
     // A window never shown in this run has no place of its own yet: keep the stored one.
     if (isVisible()) {
-        Module1::settings.calendarLeft = fromPixelsX(pos().x());
-        Module1::settings.calendarTop = fromPixelsY(pos().y());
+        m_state.settings.calendarLeft = fromPixelsX(pos().x());
+        m_state.settings.calendarTop = fromPixelsY(pos().y());
     }
-    if (!common::SettingsFile::writeCalendarPlace(Module1::settingsFilePath, Module1::settings.calendarLeft,
-                                                  Module1::settings.calendarTop))
-        platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(Module1::settingsFilePath));
+    if (!common::SettingsFile::writeCalendarPlace(m_state.settingsFilePath, m_state.settings.calendarLeft,
+                                                  m_state.settings.calendarTop))
+        platform::MessageBox::show(this, common::SettingsFile::notWrittenMessage(m_state.settingsFilePath));
     hide();
     cancel = true;
 }
 
-void Form1::startAlerts()
+bool Form1::unsavedTyping() const
 {
-    ladowanie_wydarzen();
-    Timer2->start();
+    return reminderText()
+        != common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day()));
 }
 
-void Form1::stopAlerts()
+void Form1::followToday(bool stampChanged)
 {
-    Timer2->stop();
-    hide();
+    if (stampChanged) {
+        calendarBehind = true;
+        heldDay = currentDate;
+    }
+    if (!calendarBehind)
+        return;
+    if (currentDate != heldDay) {
+        calendarBehind = false;
+    } else if (!unsavedTyping()) {
+        calendarBehind = false;
+        Imokl_Click();
+        picMonth_Paint();
+    }
 }
 
 void Form1::storePlace()
@@ -298,13 +307,7 @@ void Form1::storePlace()
 
 void Form1::writeCaptions(bool polish)
 {
-    using common::caption;
-    setWindowTitle(caption(polish, "Przypomnienia i notatki", "reminders as or note"));
-    Command1->setText(caption(polish, "zapisz", "save"));
-    Command3->setText(caption(polish, "usuń", "remove"));
-    Command4->setText(caption(polish, "usuń <<", "remove <<"));
-    Command4->setToolTip(caption(polish, "Usuń wcześniejsze.", "remove previous"));
-    Label2->setText(caption(polish, "Tekst notatki (przypomnienia)", "Text note (reminders)"));
+    platform::applyCaptions(this, common::captions::calendar, polish);
 }
 
 void Form1::Wyswietl_Timer()

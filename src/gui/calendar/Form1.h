@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/calendar/RemindersFile.h"
+#include "core/common/AppState.h"
 
 #include <QDate>
 #include <QString>
@@ -10,7 +11,6 @@
 class QKeyEvent;
 class QLabel;
 class QPushButton;
-class QTimer;
 class QPlainTextEdit;
 
 namespace platform {
@@ -20,20 +20,20 @@ class MonthPicture;
 class ImageButton;
 
 // The reminders calendar: the month picture, the day list and the editor of
-// the selected day's reminder. Created hidden at start-up; only shown and
-// hidden afterwards. It also owns the one-second alert timer.
+// the selected day's reminder. Made when it is first shown; only shown and
+// hidden afterwards.
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
-    // A child window of parent (the main window), which owns it.
-    explicit Form1(QWidget *parent = nullptr);
+    // A child window of parent (the main window), which owns it. state and
+    // remindersFile (kal.dat, open, its table loaded into state) must
+    // outlive it.
+    Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Loads kal.dat into the table and the day list, then starts the
-    // one-second alert check.
-    void startAlerts();
-    // Stops the alert check and hides the window, for the program's end.
-    void stopAlerts();
+    // Each second of the alert check: after a change of day the calendar
+    // goes to today, as soon as no unsaved typing would be lost.
+    void followToday(bool stampChanged);
     // Keeps the window's place in the settings, in memory and in wexli.dat,
     // and hides the window: what closing it does.
     void storePlace();
@@ -42,17 +42,10 @@ public:
     // Writes the date line of the selected day; the main window calls it
     // when it shows the calendar.
     void Wyswietl_Timer();
-    // One tick of the alert check. Timer2 calls it every second; the tick
-    // benchmark calls it directly, to measure the tick alone.
-    void Timer2_Timer();
     // The top-left corner for a window of the given size that wants place:
     // beside this window when it is shown and place would cover it, so that
     // its list keeps the clicks meant for it; else place unchanged.
     QPoint clearPlace(const QPoint &place, const QSize &size) const;
-
-signals:
-    // Today's reminder is due and no alert has been shown yet today.
-    void reminderDue(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -61,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    common::AppState &m_state;
+
     // Controls.
     platform::DayGrid *grid1 = nullptr;
     QWidget *Impkl = nullptr;
@@ -79,17 +74,14 @@ private:
     QLabel *Labeldat = nullptr;
     QLabel *Label2 = nullptr;
     QPlainTextEdit *TextKal = nullptr;
-    QTimer *Timer2 = nullptr;
 
     // The calendar's current (selected) date.
     QDate currentDate;
     qint16 cellWidth = 0;
     qint16 cellHeight = 0;
 
-    // Reminders file and table (calendar/).
-    void ladowanie_wydarzen();
     // The open kal.dat, shared by every writer.
-    calendar::RemindersFile remindersFile;
+    calendar::RemindersFile &remindersFile;
     // Calendar window (calendar/).
     void Form_Load();
     void Form_Activate();
@@ -123,13 +115,8 @@ private:
     QString reminderText() const;
     void setReminderText(const QString &text);
 
-    // Alert check (alerts/).
     // Going to today replaces TextKal's text; typing not yet saved must stay.
     bool unsavedTyping() const;
-    QString todayYear;
-    QString todayMonth;
-    QString todayDay;
-    QString todayStamp;
     // The day has changed and the calendar is still to go to today. It
     // waits while TextKal holds typing not yet saved for heldDay, and stays
     // where the user takes it when they pick another day first.

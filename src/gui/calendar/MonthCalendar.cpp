@@ -4,7 +4,7 @@
 #include "core/calendar/MonthGeometry.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/DesignColours.h"
@@ -77,7 +77,7 @@ void Form1::zmiana()
     computeCells();
     Wyswietl_Timer();
     setReminderText(
-        common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
+        common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day())));
     picMonth_Paint();
 }
 

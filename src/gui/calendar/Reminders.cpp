@@ -3,19 +3,8 @@
 
 #include "gui/calendar/ReminderEdit.h"
 #include "core/common/Captions.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/MessageBox.h"
-
-void Form1::ladowanie_wydarzen()
-{
-    remindersFile.close();
-    remindersFile.open(Module1::remindersFilePath, Module1::ReminderTable);
-    // A new file leaves the box empty, as the table is.
-    setReminderText(
-        common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day())));
-    // The window was made before the load: the list shows the loaded table.
-    FillDayList();
-}
 
 QString Form1::reminderText() const
 {
@@ -32,7 +21,7 @@ bool Form1::writeRecord(int record, const QString &content, bool cleared)
     const bool written = cleared ? remindersFile.clearRecord(record) : remindersFile.writeRecord(record, content);
     if (!written) {
         // The day is kept in memory for this run; the user must know it is not on disk.
-        const QString file = Module1::remindersFilePath;
+        const QString file = m_state.remindersFilePath;
         platform::MessageBox::show(
             this,
             common::caption("Nie można zapisać przypomnienia w pliku %1.", "The reminder cannot be written to %1.")

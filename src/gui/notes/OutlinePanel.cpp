@@ -2,6 +2,7 @@
 #include "gui/notes/OutlinePanel.h"
 
 #include "core/common/Captions.h"
+#include "gui/platform/ApplyCaptions.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
@@ -129,16 +130,8 @@ void OutlinePanel::focusTeksty()
 
 void OutlinePanel::writeCaptions(bool polish)
 {
-    c.zapisztekst[0]->setText(caption(polish, "zapisz tekst", "save text"));
-    c.zapisztekst[1]->setText(caption(polish, "usuń tekst", "remove text"));
-    c.SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));
-    c.SzukajOpis->setText(caption(polish, "szukaj opis >>", "look for des.>>"));
-    c.linki->setText(caption(polish, "spacje zastąp", "replace space"));
-    for (int i = 1; i <= 3; ++i) {
-        c.usun[i]->setText(caption(polish, "usuń", "remove"));
-        c.dodaj[i]->setText(caption(polish, "dodaj", "addit"));
-        c.zmien[i]->setText(caption(polish, "zmiana", "change"));
-    }
+    platform::applyCaptions(m_window, common::captions::outline, polish);
+}
 }
 
 // What a screen reader says for each control: lists and boxes after their

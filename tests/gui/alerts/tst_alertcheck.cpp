@@ -3,7 +3,7 @@
 #include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/calendar/RemindersFile.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
@@ -41,22 +41,22 @@ QString reminder(const char *stamp, const char *flag, const QString &text)
     return QLatin1String(stamp) + QLatin1String(flag) + text;
 }
 
-QString &todaysCell()
+QString &todaysCell(common::AppState &state)
 {
     const QDate d = platform::Clock::today();
-    return Module1::ReminderTable.cell(d.month(), d.day());
+    return state.ReminderTable.cell(d.month(), d.day());
 }
 
-// The calendar window's controls; the window exists from start-up on.
-Calendar calendarView()
+// The alert check's timer, which runs from start-up on under the main window.
+QTimer *alertTimer()
 {
-    return Calendar(calendartest::calendarWindow());
+    return control<QTimer>(calendartest::topLevel(QStringLiteral("wexli")), QStringLiteral("Timer2"));
 }
 
 // A second passes.
 void tick()
 {
-    calendarView().tick();
+    QMetaObject::invokeMethod(alertTimer(), "timeout");
 }
 
 // Seconds pass, the timer firing at the start of each.
@@ -147,11 +147,21 @@ struct Run {
         return main != nullptr;
     }
 
-    Calendar calendar() const { return calendarView(); }
+    // The calendar's controls; a calendar not made yet is made as the user
+    // makes it, opened and closed again with Przypom.
+    Calendar calendar() const
+    {
+        if (!calendartest::calendarWindow())
+            for (int i = 0; i < 2; ++i)
+                testsupport::click(control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+        return Calendar(calendartest::calendarWindow());
+    }
     QByteArray file(const char *name) const { return readFile(data.file(QLatin1String(name))); }
 
     DataFolder data;
     MessageBoxRecorder boxes;
+    // Each start is a new run with a state of its own.
+    std::unique_ptr<common::AppState> state;
     std::unique_ptr<wexli> main;
 
 private:
@@ -167,11 +177,11 @@ private:
 
     void launch(Timer timer)
     {
-        // A new run starts with no reminders in memory.
-        Module1::ReminderTable.clear();
-        main = startProgram();
+        main.reset();
+        state = std::make_unique<common::AppState>();
+        main = startProgram(*state);
         if (main && timer == Timer::stopped)
-            calendarView().Timer2->stop();
+            alertTimer()->stop();
     }
 };
 
@@ -202,7 +212,7 @@ private slots:
         QVERIFY(run.main);
         // Start-up's own timer brings it up within a second or so.
         QTRY_VERIFY_WITH_TIMEOUT(shownPopup(), 2500);
-        run.calendar().Timer2->stop();
+        alertTimer()->stop();
         QWidget *p = shownPopup();
         QCOMPARE(popupText(p), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         // A fresh settings file: top-left corner, not pinned.
@@ -212,7 +222,7 @@ private slots:
         QVERIFY(!image(p, "Image9")->isVisible());
         // It is asked to appear without taking the keyboard.
         QVERIFY(p->windowHandle()->property("_q_showWithoutActivating").toBool());
-        QVERIFY(Module1::alertShown);
+        QVERIFY(run.state->alertShown);
 
         closeByItsButton();
         for (qint64 later : {1, 3600, 14 * 3600 + 59 * 60 + 58}) {
@@ -239,7 +249,7 @@ private slots:
         QFETCH(QString, cell);
         Run run(morning);
         QVERIFY(run.main);
-        todaysCell() = cell; // whatever the table holds
+        todaysCell(*run.state) = cell; // whatever the table holds
         secondsPass(3);
         QVERIFY(!shownPopup());
     }
@@ -253,7 +263,8 @@ private slots:
         QTest::keyClick(f.TextKal, Qt::Key_End);
         QTest::keyClicks(f.TextKal, QStringLiteral(" i wieczorem"));
         QTest::mouseClick(f.Command1, Qt::LeftButton);
-        QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
+        QCOMPARE(run.state->ReminderTable.cell(12, 22),
+                 reminder("2026-12-22", "1", QStringLiteral("rano i wieczorem")));
         secondsPass(3);
         QVERIFY(!shownPopup());
         QVERIFY(run.boxes.texts.isEmpty());
@@ -266,20 +277,20 @@ private slots:
         const Calendar f = run.calendar();
         // The short form of the system's locale ("22.12.2026" under Polish).
         const QString shortForm = QLocale::system().toString(dec22, QLocale::ShortFormat);
-        QCOMPARE(Module1::settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
+        QCOMPARE(run.state->settings.lastRunDate, shortForm.left(10).leftJustified(10, QLatin1Char(' ')));
         if (QLocale::system().language() == QLocale::Polish)
-            QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("22.12.2026"));
+            QCOMPARE(run.state->settings.lastRunDate, QStringLiteral("22.12.2026"));
         QTest::mouseClick(f.Imnkl, Qt::LeftButton);
         QCOMPARE(f.shownDate().month(), 1);
-        Module1::alertShown = true; // as after a save
+        run.state->alertShown = true; // as after a save
         const QByteArray dat = run.file("wexli.dat");
         const QByteArray kal = run.file("kal.dat");
 
         tick();
         QCOMPARE(f.shownDate(), dec22);
         QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("rano"));
-        QCOMPARE(Module1::settings.lastRunDate, QStringLiteral("2026-12-22"));
-        QVERIFY(Module1::alertShown);
+        QCOMPARE(run.state->settings.lastRunDate, QStringLiteral("2026-12-22"));
+        QVERIFY(run.state->alertShown);
         QVERIFY(!anyPopup());
         QCOMPARE(run.file("wexli.dat"), dat);
         QCOMPARE(run.file("kal.dat"), kal);
@@ -342,7 +353,8 @@ private slots:
 
         if (saveIt) {
             QTest::mouseClick(f.Command1, Qt::LeftButton);
-            QCOMPARE(Module1::ReminderTable.cell(12, 22), reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
+            QCOMPARE(run.state->ReminderTable.cell(12, 22),
+                     reminder("2026-12-22", "1", QStringLiteral("jeszcze pisze")));
             tick();
             QCOMPARE(f.shownDate(), dec23);
             QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("dzisiaj"));
@@ -358,8 +370,8 @@ private slots:
     {
         Run run(morning, {dueOn(dec22, QStringLiteral("x"))});
         QVERIFY(run.main);
-        Module1::settings.popupLeft = 2000000;
-        Module1::settings.popupTop = -900000;
+        run.state->settings.popupLeft = 2000000;
+        run.state->settings.popupTop = -900000;
         QWidget *p = popupAfterTick();
         QVERIFY(p);
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(p->frameGeometry()));

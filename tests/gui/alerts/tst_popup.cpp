@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/alerts/info1.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/Twips.h"
 #include "support/WindowSupport.h"
 
@@ -63,16 +63,17 @@ bool onTop(const QWidget *w)
 class TestPopup final : public QObject {
     Q_OBJECT
 
+    common::AppState state;
     QPointer<info1> p;
 
 private slots:
     void init()
     {
-        Module1::settings = Module1::Settings();
+        state.settings = Module1::Settings();
         // A mark that shows whether an unloading stored the place.
-        Module1::settings.popupLeft = -1;
-        Module1::settings.popupTop = -1;
-        p = new info1();
+        state.settings.popupLeft = -1;
+        state.settings.popupTop = -1;
+        p = new info1(state);
         p->move(startPlace);
         p->show();
         QVERIFY(QTest::qWaitForWindowExposed(p));
@@ -120,7 +121,7 @@ private slots:
 
     void reminderTextIsShownWithItsLineBreaks()
     {
-        p->showReminder(QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"), startPlace, Module1::settings.popupOnTop);
+        p->showReminder(QString::fromUtf8("Zadzwoń do Ani\r\no 10:00"), startPlace, state.settings.popupOnTop);
         QCOMPARE(text1(p)->toPlainText(), QString::fromUtf8("Zadzwoń do Ani\no 10:00"));
         QCOMPARE(text1(p)->document()->blockCount(), 2);
     }
@@ -206,13 +207,13 @@ private slots:
         release(p, button, at);
         if (closes) {
             QTRY_VERIFY(p.isNull());
-            QCOMPARE(Module1::settings.popupLeft, fromPixelsX(place.x()));
-            QCOMPARE(Module1::settings.popupTop, fromPixelsY(place.y()));
+            QCOMPARE(state.settings.popupLeft, fromPixelsX(place.x()));
+            QCOMPARE(state.settings.popupTop, fromPixelsY(place.y()));
         } else {
             QVERIFY(p->isVisible());
             QVERIFY(image(p, "Image2")->isVisible());
             QVERIFY(!image(p, "Image10")->isVisible());
-            QCOMPARE(Module1::settings.popupLeft, -1);
+            QCOMPARE(state.settings.popupLeft, -1);
         }
     }
 
@@ -232,38 +233,38 @@ private slots:
         else
             p->close();
         QTRY_VERIFY(p.isNull());
-        QCOMPARE(Module1::settings.popupLeft, fromPixelsX(place.x()));
-        QCOMPARE(Module1::settings.popupTop, fromPixelsY(place.y()));
+        QCOMPARE(state.settings.popupLeft, fromPixelsX(place.x()));
+        QCOMPARE(state.settings.popupTop, fromPixelsY(place.y()));
     }
 
     void pinButtons()
     {
-        Module1::settings.popupOnTop = -1;
+        state.settings.popupOnTop = -1;
         const QPoint at = centreOf(image(p, "Image9"));
         QTest::mouseClick(p->windowHandle(), Qt::RightButton, {}, at);
-        QCOMPARE(Module1::settings.popupOnTop, qint16(-1));
+        QCOMPARE(state.settings.popupOnTop, qint16(-1));
         QVERIFY(image(p, "Image9")->isVisible());
 
         QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, at);
-        QCOMPARE(Module1::settings.popupOnTop, qint16(0));
+        QCOMPARE(state.settings.popupOnTop, qint16(0));
         QVERIFY(!onTop(p));
         QVERIFY(image(p, "Image3")->isVisible());
         QVERIFY(!image(p, "Image9")->isVisible());
 
         QTest::mouseClick(p->windowHandle(), Qt::LeftButton, {}, at);
-        QCOMPARE(Module1::settings.popupOnTop, qint16(-1));
+        QCOMPARE(state.settings.popupOnTop, qint16(-1));
         QVERIFY(onTop(p));
         QVERIFY(image(p, "Image9")->isVisible());
         QVERIFY(!image(p, "Image3")->isVisible());
         // Pinning changes neither place nor size, and nothing is unloaded.
         QVERIFY(p->isVisible());
         QCOMPARE(p->geometry(), QRect(startPlace, p->size()));
-        QCOMPARE(Module1::settings.popupLeft, -1);
+        QCOMPARE(state.settings.popupLeft, -1);
 
         // A press that leaves the button before its release is no click.
         press(p, Qt::LeftButton, at);
         release(p, Qt::LeftButton, QPoint(100, 5));
-        QCOMPARE(Module1::settings.popupOnTop, qint16(-1));
+        QCOMPARE(state.settings.popupOnTop, qint16(-1));
     }
 
     void setTopmost_data()

@@ -2,6 +2,7 @@
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
+#include "core/common/AppState.h"
 #include "core/common/Module1.h"
 #include "support/WindowSupport.h"
 
@@ -193,19 +194,20 @@ private slots:
         }
         MessageBoxRecorder boxes;
         Module1::setStartedAtLogon(true);
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         QCOMPARE(w->isVisible(), !entryBefore); // with the entry it starts in the tray
         showFromTheTray(w.get());
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList filesBefore = home.files();
         QCOMPARE(button(w.get(), QStringLiteral("CheckA"))->isChecked(), entryBefore);
-        QCOMPARE(Module1::autoStart, qint16(entryBefore ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryBefore ? 1 : 0));
 
         tick(w.get(), ticked);
         click(button(w.get(), QStringLiteral("okA")));
         QCOMPARE(QFile::exists(home.autostartEntry()), entryAfter);
-        QCOMPARE(Module1::autoStart, qint16(entryAfter ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryAfter ? 1 : 0));
         if (entryBefore && entryAfter)
             QCOMPARE(readFile(home.autostartEntry()), foreignEntry);
         else if (entryAfter)
@@ -220,7 +222,8 @@ private slots:
     void panelOpensAndCloses()
     {
         Home home;
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         QVERIFY(panel(w.get())->isHidden());
         click(button(w.get(), QStringLiteral("Auto")));
@@ -236,7 +239,7 @@ private slots:
         QCOMPARE(w->focusWidget(), noteText(w.get()));
         // A tick without OK wrote nothing, and the close still ends the program.
         QVERIFY(!QFile::exists(home.autostartEntry()));
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(w->close());
         QVERIFY(!stillRunning(w.get()));
     }
@@ -245,7 +248,8 @@ private slots:
     {
         Home home;
         QVERIFY(QDir().mkpath(home.desktop()));
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         openPanel(w.get());
         click(button(w.get(), QStringLiteral("Skrot")));
@@ -258,7 +262,7 @@ private slots:
         QCOMPARE(readFile(launcher), first);
         QCOMPARE(QDir(home.desktop()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("wexli.desktop")});
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(!QFile::exists(home.autostartEntry()));
     }
 
@@ -274,10 +278,11 @@ private slots:
             QVERIFY(QFile::exists(home.autostartEntry()));
         }
         home.setProgram(QStringLiteral("notatki.bin"));
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         // The entry of the old name is not recognised any more.
-        QCOMPARE(Module1::autoStart, qint16(0));
+        QCOMPARE(state.autoStart, qint16(0));
         QVERIFY(!button(w.get(), QStringLiteral("CheckA"))->isChecked());
         QVERIFY(w->isVisible());
         QCOMPARE(w->findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("notatki"));
@@ -287,7 +292,7 @@ private slots:
         verifyEntryFor(home.autostartEntry(QStringLiteral("notatki")), home.program, true);
         verifyEntryFor(home.desktop() + QStringLiteral("/notatki.desktop"), home.program, false);
         QVERIFY(QFile::exists(home.autostartEntry()));
-        QCOMPARE(Module1::autoStart, qint16(1));
+        QCOMPARE(state.autoStart, qint16(1));
     }
 
     // Whatever stands in the way of OK, nothing is said and nothing changes.
@@ -317,10 +322,11 @@ private slots:
             QVERIFY(QDir().mkpath(home.desktop() + QStringLiteral("/wexli.desktop")));
         }
         MessageBoxRecorder boxes;
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         showFromTheTray(w.get());
-        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryThere ? 1 : 0));
         const QStringList before = home.files();
         const bool desktopBefore = QFileInfo::exists(home.desktop());
         if (obstacle == QLatin1String("no home")) {
@@ -336,7 +342,7 @@ private slots:
             tick(w.get(), !entryThere);
             click(button(w.get(), QStringLiteral("okA")));
         }
-        QCOMPARE(Module1::autoStart, qint16(entryThere ? 1 : 0));
+        QCOMPARE(state.autoStart, qint16(entryThere ? 1 : 0));
         QCOMPARE(home.files(), before);
         QCOMPARE(QFileInfo::exists(home.desktop()), desktopBefore);
         QCOMPARE(boxes.texts, QStringList());

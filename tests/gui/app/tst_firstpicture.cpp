@@ -9,6 +9,7 @@
 #include "support/WindowSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,18 @@
 using namespace testsupport;
 
 namespace {
+
+// The captions a user sees first: buttons, headings, the title.
+QStringList captionsOf(const QWidget *w)
+{
+    QStringList out;
+    for (const char *name : {"zmien(1)", "linki", "dodaj(3)", "SzukajOpis", "zamA"})
+        out << control<QPushButton>(w, QLatin1String(name))->text();
+    for (const char *name : {"Label1(1)", "Label1(2)"})
+        out << control<QLabel>(w, QLatin1String(name))->text();
+    out << w->windowTitle();
+    return out;
+}
 
 // Keeps every activation from the main window, as a desktop without a
 // window manager does, and notes the captions at its first paint.
@@ -34,13 +47,8 @@ protected:
             return false;
         if (event->type() == QEvent::WindowActivate)
             return true;
-        if (event->type() == QEvent::Paint && firstPicture.isEmpty()) {
-            for (const char *name : {"zmien(1)", "linki", "dodaj(3)", "SzukajOpis", "zamA"})
-                firstPicture << control<QPushButton>(w, QLatin1String(name))->text();
-            for (const char *name : {"Label1(1)", "Label1(2)"})
-                firstPicture << control<QLabel>(w, QLatin1String(name))->text();
-            firstPicture << w->windowTitle();
-        }
+        if (event->type() == QEvent::Paint && firstPicture.isEmpty())
+            firstPicture = captionsOf(w);
         return false;
     }
 };
@@ -70,35 +78,34 @@ private slots:
     void captionsAreFinalAtTheFirstPaint_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<QStringList>("captions");
-        const QStringList polish = {
-            QStringLiteral("zmiana"),           QStringLiteral("spacje zastąp"), QStringLiteral("dodaj"),
-            QStringLiteral("szukaj opis >>"),   QStringLiteral("zamknij"),       QStringLiteral("tematy głowne"),
-            QStringLiteral("tematy podrzędne"), QStringLiteral("wexli")};
-        const QStringList english = {QStringLiteral("change"),
-                                     QStringLiteral("replace space"),
-                                     QStringLiteral("addit"),
-                                     QStringLiteral("look for des.>>"),
-                                     QStringLiteral("close"),
-                                     QStringLiteral("main subjects"),
-                                     QStringLiteral("Second rate subjects"),
-                                     QStringLiteral("note")};
-        QTest::newRow("first start") << -1 << polish;
-        QTest::newRow("stored Polish") << 1 << polish;
-        QTest::newRow("stored English") << 0 << english;
+        QTest::addColumn<bool>("polish");
+        QTest::newRow("first start") << -1 << true;
+        QTest::newRow("stored Polish") << 1 << true;
+        QTest::newRow("stored English") << 0 << false;
     }
+    // The first picture already shows what the window settles on once it is
+    // activated, in the stored language. (The texts themselves are pinned
+    // by tst_language.)
     void captionsAreFinalAtTheFirstPaint()
     {
         QFETCH(int, stored);
-        QFETCH(QStringList, captions);
+        QFETCH(bool, polish);
         DataFolder data;
         if (stored >= 0)
             writeLanguage(data, qint16(stored));
-        NoWindowManager desktop;
-        auto w = startProgram();
-        QVERIFY(w);
-        QTRY_VERIFY(!desktop.firstPicture.isEmpty());
-        QCOMPARE(desktop.firstPicture, captions);
+        QStringList first;
+        std::unique_ptr<wexli> w;
+        {
+            NoWindowManager desktop;
+            w = startProgram();
+            QVERIFY(w);
+            QTRY_VERIFY(!desktop.firstPicture.isEmpty());
+            first = desktop.firstPicture;
+        }
+        QCOMPARE(control<QCheckBox>(w.get(), QStringLiteral("jezyk"))->isChecked(), polish);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(first, captionsOf(w.get()));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/app/Tray.h"
 #include "gui/app/wexli.h"
 #include "gui/calendar/Form1.h"
+#include "core/common/AppState.h"
 #include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
 #include "support/WindowSupport.h"
@@ -44,12 +45,21 @@ void writeSettings(const DataFolder &data, qint16 language)
     QVERIFY(f.writeAll(s));
 }
 
-std::unique_ptr<wexli> startShown()
+std::unique_ptr<wexli> shownAndActive(std::unique_ptr<wexli> w)
 {
-    auto w = startProgram();
     if (w && !QTest::qWaitForWindowActive(w.get()))
         qWarning("main window not active");
     return w;
+}
+
+std::unique_ptr<wexli> startShown()
+{
+    return shownAndActive(startProgram());
+}
+
+std::unique_ptr<wexli> startShown(common::AppState &state)
+{
+    return shownAndActive(startProgram(state));
 }
 
 // The reminder pop-up; a reminder is handed over to show one if there is none.
@@ -60,10 +70,22 @@ info1 *popUp(wexli *w)
     return reminderPopup();
 }
 
+// The calendar, made as the user makes it (opened and closed again with
+// Przypom) if it is not made yet.
+Form1 *madeCalendar(wexli *w)
+{
+    if (!calendarOf(w))
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("Przypom")), Qt::LeftButton);
+    return calendarOf(w);
+}
+
 // A control of one of the three windows by its name; the window itself
 // for an empty name.
 QObject *controlOf(wexli *w, const QString &window, const QString &name)
 {
+    if (window == QLatin1String("Form1"))
+        madeCalendar(w);
     QObject *top = window == QLatin1String("Form1") ? static_cast<QObject *>(calendarOf(w))
         : window == QLatin1String("info1")          ? static_cast<QObject *>(popUp(w))
                                                     : static_cast<QObject *>(w);
@@ -209,7 +231,8 @@ private slots:
         QFETCH(QString, polish);
         QFETCH(QString, english);
         DataFolder data;
-        auto w = startShown();
+        common::AppState state;
+        auto w = startShown(state);
         QVERIFY(w);
         QObject *c = controlOf(w.get(), window, name);
         info1 *shownPopup = reminderPopup();
@@ -217,16 +240,31 @@ private slots:
         activate(w.get()); // the hidden windows exist now and take the captions
         QCOMPARE(c->property(property).toString(), polish);
         clickLanguage(w.get());
-        QCOMPARE(Module1::settings.language, qint16(0));
+        QCOMPARE(state.settings.language, qint16(0));
         QCOMPARE(c->property(property).toString(), english);
         clickLanguage(w.get());
-        QCOMPARE(Module1::settings.language, qint16(1));
+        QCOMPARE(state.settings.language, qint16(1));
         QCOMPARE(c->property(property).toString(), polish);
         // Taking the texts never shows the other windows, nor makes a pop-up.
-        QVERIFY(!calendarOf(w.get())->isVisible());
+        QVERIFY(!calendarOf(w.get()) || !calendarOf(w.get())->isVisible());
         QCOMPARE(reminderPopup(), shownPopup);
         if (shownPopup)
             QVERIFY(shownPopup->isVisible());
+    }
+
+    // A calendar first shown after a change of language shows the new one.
+    void calendarMadeLaterTakesTheLanguage()
+    {
+        DataFolder data;
+        auto w = startShown();
+        QVERIFY(w);
+        QVERIFY(!calendarOf(w.get()));
+        clickLanguage(w.get());
+        QTest::mouseClick(control<QPushButton>(w.get(), QStringLiteral("Przypom")), Qt::LeftButton);
+        Form1 *calendar = calendarOf(w.get());
+        QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->windowTitle(), QStringLiteral("reminders as or note"));
+        QCOMPARE(control<QPushButton>(calendar, QStringLiteral("Command1"))->text(), QStringLiteral("save"));
     }
 
     void untouchedCaptionsAreTheSameInBoth()
@@ -261,7 +299,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
         QCOMPARE(control<QLabel>(w.get(), QStringLiteral("Label1"), 1)->text(), QStringLiteral("main subjects"));
         QCOMPARE(trayEntry(w.get(), QStringLiteral("mnuExit"))->text(), QStringLiteral("Exit"));
-        QCOMPARE(calendarOf(w.get())->windowTitle(), QStringLiteral("reminders as or note"));
+        QCOMPARE(madeCalendar(w.get())->windowTitle(), QStringLiteral("reminders as or note"));
         QVERIFY(!calendarOf(w.get())->isVisible());
         QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("main subjects"));
     }
@@ -308,11 +346,11 @@ private slots:
         trayEntry(w.get(), QStringLiteral("mnuRestore"))->trigger();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         clickLanguage(w.get());
-        // Made afresh with its design captions, it takes the current ones as it appears.
+        // Made afresh, it carries the current captions from its first appearance.
         w->showReminder(QStringLiteral("drugie"));
         info1 *later = reminderPopup();
         QVERIFY(later && later->isVisible());
-        QCOMPARE(seen.tips, (QStringList{design, design}));
+        QCOMPARE(seen.tips, (QStringList{design, QStringLiteral("always on top")}));
         QCOMPARE(pinTip(later), QStringLiteral("always on top"));
     }
 
@@ -389,13 +427,14 @@ private slots:
     void screenReaderToggleSwitchesTheLanguage()
     {
         DataFolder data;
-        auto w = startShown();
+        common::AppState state;
+        auto w = startShown(state);
         QVERIFY(w);
         QAccessibleActionInterface *actions =
             QAccessible::queryAccessibleInterface(languageToggle(w.get()))->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
-        QCOMPARE(Module1::settings.language, qint16(0));
+        QCOMPARE(state.settings.language, qint16(0));
         QCOMPARE(w->windowTitle(), QStringLiteral("note"));
         QCOMPARE(accessibleName(languageToggle(w.get())), QStringLiteral("Polish captions"));
         actions->doAction(QAccessibleActionInterface::toggleAction());

@@ -11,15 +11,18 @@
 #include <QAction>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <map>
 
@@ -44,6 +47,60 @@ std::unique_ptr<wexli> startHidden()
         return w;
     control<QAction>(w.get(), QStringLiteral("mnuUkryj"))->trigger();
     return w;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// Whether this process has used up its descriptors.
+bool outOfDescriptors()
+{
+    const int fd = dup(0);
+    if (fd < 0)
+        return errno == EMFILE;
+    close(fd);
+    return false;
+}
+
+// A process that opens count connections to the socket at path, says how
+// many it made on ready, and holds them until this object goes.
+struct ConnectionHolder {
+    ConnectionHolder(const QByteArray &path, int count, int ready) : pid(fork())
+    {
+        if (pid == 0)
+            hold(path, count, ready);
+    }
+    ~ConnectionHolder() { end(); }
+    void end()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    pid_t pid;
+
+private:
+    [[noreturn]] static void hold(const QByteArray &path, int count, int ready);
+};
+
+void ConnectionHolder::hold(const QByteArray &path, int count, int ready)
+{
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+            ++made;
+    }
+    (void)!write(ready, &made, sizeof made);
+    pause();
+    _exit(0);
 }
 
 int secondStart(int timeoutMs = 20000)
@@ -108,6 +165,48 @@ private slots:
         QVERIFY(!second.Form_Load());
         QVERIFY(!second.isVisible());
         QTRY_VERIFY(first->isVisible());
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // More callers at once than the copy has descriptors for: accepting
+    // fails for a while, and the socket still answers afterwards.
+    void floodOfCallersLeavesTheSocketAnswering()
+    {
+        DataFolder data;
+        rlimit limit = {};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &limit) == 0);
+        const rlimit before = limit;
+        limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &limit) == 0);
+        auto restore = qScopeGuard([&before] { setrlimit(RLIMIT_NOFILE, &before); });
+        auto w = startHidden();
+        QVERIFY(w);
+        const QByteArray path = QFile::encodeName(data.file(QStringLiteral("wexli.socket")));
+
+        int ready[2];
+        QVERIFY(pipe(ready) == 0);
+        const int callers = 550;
+        ConnectionHolder first(path, callers, ready[1]);
+        ConnectionHolder second(path, callers, ready[1]);
+        int made[2] = {};
+        QCOMPARE(read(ready[0], &made[0], sizeof made[0]), ssize_t(sizeof made[0]));
+        QCOMPARE(read(ready[0], &made[1], sizeof made[1]), ssize_t(sizeof made[1]));
+        QCOMPARE(made[0] + made[1], 2 * callers);
+        // The copy takes callers until its descriptors run out.
+        QTRY_VERIFY(outOfDescriptors());
+
+        first.end();
+        second.end();
+        close(ready[0]);
+        close(ready[1]);
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &before) == 0);
+        // The callers' connections end and their descriptors come back.
+        QTRY_VERIFY(openDescriptors() < 200);
+        QVERIFY(QFileInfo::exists(QString::fromUtf8(path)));
+
+        MessageBoxRecorder boxes;
+        QCOMPARE(secondStart(), 0);
+        QTRY_VERIFY(w->isVisible());
         QCOMPARE(boxes.texts, QStringList());
     }
 

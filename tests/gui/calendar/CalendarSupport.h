@@ -4,7 +4,7 @@
 #include "gui/app/wexli.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/calendar/RemindersFile.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/Twips.h"
@@ -107,14 +107,15 @@ struct Calendar {
           Labeldat(testsupport::control<QLabel>(window, QStringLiteral("Labeldat"))),
           Label2(testsupport::control<QLabel>(window, QStringLiteral("Label2"))),
           TextKal(testsupport::control<QPlainTextEdit>(window, QStringLiteral("TextKal"))),
-          Timer2(testsupport::control<QTimer>(window, QStringLiteral("Timer2")))
+          // The alert check lives with the main window, the calendar's parent.
+          Timer2(testsupport::control<QTimer>(window->parentWidget(), QStringLiteral("Timer2")))
     {
     }
 
     // The selected day, as the date line under the picture writes it.
     QDate shownDate() const { return QLocale::system().toDate(LabelData->text(), QStringLiteral("dddd  d MMMM yyyy")); }
 
-    // A second passes: the calendar's timer fires once.
+    // A second passes: the alert check's timer fires once.
     void tick() const { QMetaObject::invokeMethod(Timer2, "timeout"); }
 
     // The size of a day's cell in twips: a seventh (a sixth) of the
@@ -140,28 +141,40 @@ struct Calendar {
 
 struct Session {
     testsupport::DataFolder data;
+    // Each start is a new run with a state of its own.
+    std::unique_ptr<common::AppState> state = std::make_unique<common::AppState>();
     std::unique_ptr<wexli> main;
+    // The calendar, once made: the main window makes it when it is first shown.
     QWidget *form = nullptr;
 
     QString kalPath() const { return data.file(QStringLiteral("kal.dat")); }
     QByteArray kal() const { return testsupport::readFile(kalPath()); }
     QString settingsPath() const { return data.file(QStringLiteral("wexli.dat")); }
     QPushButton *przypom() const { return testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")); }
-    Calendar calendar() const { return Calendar(form); }
+    // The calendar, opened with the main window's button if it is not made yet.
+    QWidget *window()
+    {
+        if (!form && main) {
+            QTest::mouseClick(przypom(), Qt::LeftButton);
+            form = calendarWindow();
+        }
+        return form;
+    }
+    Calendar calendar() { return Calendar(window()); }
     // Starts the program again in the same folder, as after an exit.
     bool restart()
     {
         main.reset();
         form = nullptr;
-        Module1::settings = Module1::Settings();
-        main = testsupport::startProgram();
-        if (main)
-            form = calendarWindow();
-        return form != nullptr;
+        state = std::make_unique<common::AppState>();
+        main = testsupport::startProgram(*state);
+        return main != nullptr;
     }
     // Opens the calendar with the main window's button, as the user does.
     bool showCalendar()
     {
+        if (!window())
+            return false;
         if (!form->isVisible())
             QTest::mouseClick(przypom(), Qt::LeftButton);
         return form->isVisible() && QTest::qWaitForWindowExposed(form);
@@ -173,15 +186,10 @@ struct Session {
 inline std::unique_ptr<Session> start(const QDate &today, const QByteArray &kal = {})
 {
     auto session = std::make_unique<Session>();
-    // A new run starts with nothing in memory.
-    Module1::ReminderTable.clear();
-    Module1::settings = Module1::Settings();
     platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
     if (!kal.isEmpty())
         testsupport::writeFile(session->kalPath(), kal);
-    session->main = testsupport::startProgram();
-    if (session->main)
-        session->form = calendarWindow();
+    session->main = testsupport::startProgram(*session->state);
     return session;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calendar/RemindersFile.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/platform/Clock.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/DayGrid.h"
@@ -47,6 +47,7 @@ QWidget *shownPopup()
 // the calendar and the pop-up asked for at the given places (pixels).
 struct Program {
     testsupport::DataFolder data;
+    common::AppState state;
     std::unique_ptr<wexli> main;
     QWidget *calendar = nullptr;
     platform::DayGrid *grid = nullptr;
@@ -56,16 +57,16 @@ struct Program {
         platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
         testsupport::writeFile(data.file(QStringLiteral("kal.dat")),
                                kalWith(todaysRecord, QStringLiteral("2017-03-050Dentysta")));
-        main = testsupport::startProgram();
+        main = testsupport::startProgram(state);
         if (!main)
             return false;
-        Module1::settings.calendarLeft = fromPixelsX(calendarPlace.x());
-        Module1::settings.calendarTop = fromPixelsY(calendarPlace.y());
-        Module1::settings.popupLeft = fromPixelsX(popupPlace.x());
-        Module1::settings.popupTop = fromPixelsY(popupPlace.y());
+        state.settings.calendarLeft = fromPixelsX(calendarPlace.x());
+        state.settings.calendarTop = fromPixelsY(calendarPlace.y());
+        state.settings.popupLeft = fromPixelsX(popupPlace.x());
+        state.settings.popupTop = fromPixelsY(popupPlace.y());
+        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
         grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
-        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         return QTest::qWaitForWindowExposed(calendar);
     }
     QByteArray kal() const { return testsupport::readFile(data.file(QStringLiteral("kal.dat"))); }
@@ -112,7 +113,7 @@ void TestAlertBesideCalendar::secondDoubleClickSwitchesTheAlertOff()
     QVERIFY(!popup->frameGeometry().intersects(p.calendar->frameGeometry()));
     p.doubleClickRow(5);
     QCOMPARE(p.grid->TextMatrix(5, 2), QString());
-    QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-050Dentysta"));
+    QCOMPARE(p.state.ReminderTable.cell(3, 5), QStringLiteral("2017-03-050Dentysta"));
     QCOMPARE(recordOf(p.kal(), todaysRecord), RemindersFile::encodeRecord(QStringLiteral("2017-03-050Dentysta")));
 }
 

@@ -53,16 +53,15 @@ struct Program {
     {
         platform::Clock::setNow(QDateTime(QDate(2017, 3, 22), QTime(12, 0)));
         main = testsupport::startProgram();
-        if (!main)
-            return false;
-        calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
-        grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
-        editor = testsupport::control<QPlainTextEdit>(calendar, QStringLiteral("TextKal"));
-        return true;
+        return main != nullptr;
     }
+    // The calendar is made when it is first shown.
     void pressPrzypom()
     {
         testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+        calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
+        grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
+        editor = testsupport::control<QPlainTextEdit>(calendar, QStringLiteral("TextKal"));
     }
 };
 
@@ -81,9 +80,10 @@ void TestCalendarOpening::dayListIsLaidOutBeforeActivation()
 {
     Program p;
     QVERIFY(p.start());
+    p.pressPrzypom();
+    // The activation comes through the event loop, after the showing.
     FirstActivation probe(p.grid);
     p.calendar->installEventFilter(&probe);
-    p.pressPrzypom();
     QTRY_VERIFY(probe.seen);
     // All three columns fit: no horizontal scroll bar, the flag column whole.
     QVERIFY2(probe.columnsWidth <= probe.viewportWidth,

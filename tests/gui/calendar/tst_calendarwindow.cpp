@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/RichTextView.h"
 #include "gui/platform/Twips.h"
@@ -90,13 +90,13 @@ void TestCalendarWindow::controls()
     QFETCH(QRect, twips);
     auto s = start(QDate(2017, 8, 7));
     QVERIFY(s->showCalendar());
-    auto *w = s->form->findChild<QWidget *>(name);
+    auto *w = s->window()->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->geometry(), platform::Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
     QVERIFY(w->isVisible());
     // Everything fits the window's inner area of 4980 x 5865 twips.
-    QCOMPARE(s->form->size(), QSize(toPixelsX(4980), toPixelsY(5865)));
-    QVERIFY(s->form->rect().contains(w->geometry()));
+    QCOMPARE(s->window()->size(), QSize(toPixelsX(4980), toPixelsY(5865)));
+    QVERIFY(s->window()->rect().contains(w->geometry()));
 }
 
 void TestCalendarWindow::looks()
@@ -154,13 +154,13 @@ void TestCalendarWindow::everyControlHasAName()
 {
     for (const qint16 language : {qint16(1), qint16(0)}) {
         auto s = start(QDate(2017, 8, 7));
-        Module1::settings.language = language;
+        s->state->settings.language = language;
         QVERIFY(s->showCalendar());
-        QVERIFY(!QAccessible::queryAccessibleInterface(s->form)->text(QAccessible::Name).isEmpty());
-        const auto children = s->form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(!QAccessible::queryAccessibleInterface(s->window())->text(QAccessible::Name).isEmpty());
+        const auto children = s->window()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(children.size() >= 11);
         for (QWidget *w : children) {
-            if (!w->isVisibleTo(s->form))
+            if (!w->isVisibleTo(s->window()))
                 continue;
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
             QVERIFY(face);
@@ -180,7 +180,11 @@ void TestCalendarWindow::loadShowsToday()
                    kalWith({{67,
                              "2017-03-051Dentysta\r\nw\xb3"
                              "a\x9cnie"}}));
-    QVERIFY(s->form);
+    QVERIFY(s->main);
+    // No calendar until it is asked for; the alert check runs all the same.
+    QVERIFY(!calendarWindow());
+    QVERIFY(testsupport::control<QTimer>(s->main.get(), QStringLiteral("Timer2"))->isActive());
+    QVERIFY(s->window());
     const Calendar f = s->calendar();
     QCOMPARE(f.shownDate(), QDate(2017, 3, 5));
     QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta\nwłaśnie"));
@@ -190,7 +194,6 @@ void TestCalendarWindow::loadShowsToday()
     QCOMPARE(f.grid1->TextMatrix(0, 1), QStringLiteral("marzec"));
     QCOMPARE(f.grid1->TextMatrix(5, 1), QStringLiteral("2017-03-05"));
     QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
-    QVERIFY(!f.form->isVisible());
     QVERIFY(f.Timer2->isActive());
 
     // Shown, the list takes its design widths and the header of column 2.
@@ -217,7 +220,7 @@ void TestCalendarWindow::loadShowsToday()
 void TestCalendarWindow::missingFileIsCreated()
 {
     auto s = start(QDate(2017, 3, 5));
-    QVERIFY(s->form);
+    QVERIFY(s->window());
     QCOMPARE(s->kal(), QByteArray(148800, '\0'));
     QCOMPARE(QFile::permissions(s->kalPath())
                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
@@ -247,7 +250,7 @@ void TestCalendarWindow::damagedFileAtStart()
     QFETCH(QString, shown);
     const QByteArray before = testsupport::readFile(testsupport::dataPath(fixture));
     auto s = start(QDate(2017, 1, 3), before);
-    QVERIFY(s->form);
+    QVERIFY(s->window());
     QVERIFY(s->showCalendar());
     QCOMPARE(s->kal(), before);
     const Calendar f = s->calendar();
@@ -302,7 +305,7 @@ void TestCalendarWindow::firstPlaceIsTopLeft()
     auto s = start(QDate(2017, 8, 7));
     QCOMPARE(at(testsupport::readFile(s->settingsPath()), 20), 0);
     QVERIFY(s->showCalendar());
-    QCOMPARE(s->form->pos(), QPoint(0, 0));
+    QCOMPARE(s->window()->pos(), QPoint(0, 0));
 }
 
 void TestCalendarWindow::closingWritesOnlyThePlace()
@@ -311,26 +314,26 @@ void TestCalendarWindow::closingWritesOnlyThePlace()
     {
         auto s = start(QDate(2017, 8, 7));
         QVERIFY(s->showCalendar());
-        s->form->move(pixels(1500, 900));
+        s->window()->move(pixels(1500, 900));
         before = testsupport::readFile(s->settingsPath());
-        QVERIFY(s->form->close() == false || !s->form->isVisible());
-        QVERIFY(!s->form->isVisible());
+        QVERIFY(s->window()->close() == false || !s->window()->isVisible());
+        QVERIFY(!s->window()->isVisible());
         const QByteArray after = testsupport::readFile(s->settingsPath());
         QCOMPARE(after.size(), before.size());
         QCOMPARE(at(after, 20), 1500);
         QCOMPARE(at(after, 30), 900);
         for (int p : changedPositions(before, after))
             QVERIFY2((p >= 20 && p < 24) || (p >= 30 && p < 34), qPrintable(QString::number(p)));
-        QCOMPARE(Module1::settings.calendarLeft, 1500);
-        QCOMPARE(Module1::settings.calendarTop, 900);
+        QCOMPARE(s->state->settings.calendarLeft, 1500);
+        QCOMPARE(s->state->settings.calendarTop, 900);
         // The window is still there, hidden, and opens again.
         QVERIFY(s->showCalendar());
-        QCOMPARE(s->form->pos(), pixels(1500, 900));
+        QCOMPARE(s->window()->pos(), pixels(1500, 900));
 
         // A restart in the same folder reopens the window where it was closed.
         QVERIFY(s->restart());
         QVERIFY(s->showCalendar());
-        QCOMPARE(s->form->pos(), pixels(1500, 900));
+        QCOMPARE(s->window()->pos(), pixels(1500, 900));
     }
 }
 
@@ -339,17 +342,17 @@ void TestCalendarWindow::przypomKeepsThePlaceInMemory()
     auto s = start(QDate(2017, 8, 7));
     QVERIFY(s->showCalendar());
     const QByteArray before = testsupport::readFile(s->settingsPath());
-    s->form->move(pixels(750, 600));
+    s->window()->move(pixels(750, 600));
     QTest::mouseClick(s->przypom(), Qt::LeftButton);
-    QVERIFY(!s->form->isVisible());
-    QCOMPARE(Module1::settings.calendarLeft, 750);
-    QCOMPARE(Module1::settings.calendarTop, 600);
+    QVERIFY(!s->window()->isVisible());
+    QCOMPARE(s->state->settings.calendarLeft, 750);
+    QCOMPARE(s->state->settings.calendarTop, 600);
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
     QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
 
     QTest::mouseClick(s->przypom(), Qt::LeftButton);
-    QVERIFY(s->form->isVisible());
-    QCOMPARE(s->form->pos(), pixels(750, 600));
+    QVERIFY(s->window()->isVisible());
+    QCOMPARE(s->window()->pos(), pixels(750, 600));
     QCOMPARE(s->calendar().LabelData->text(), QStringLiteral("poniedziałek  7 sierpnia 2017"));
     QCOMPARE(s->main->focusWidget(), testsupport::control<QWidget>(s->main.get(), QStringLiteral("teksty")));
     QCOMPARE(testsupport::readFile(s->settingsPath()), before);
@@ -376,11 +379,11 @@ void TestCalendarWindow::activationReturnsToTheStoredPlace()
 void TestCalendarWindow::placeOffEveryScreenIsBroughtBack()
 {
     auto s = start(QDate(2017, 8, 7));
-    Module1::settings.calendarLeft = 3000000;
-    Module1::settings.calendarTop = -3000000;
+    s->state->settings.calendarLeft = 3000000;
+    s->state->settings.calendarTop = -3000000;
     QVERIFY(s->showCalendar());
-    const QRect screen = s->form->screen()->availableGeometry();
-    QVERIFY(screen.contains(s->form->frameGeometry().topLeft()));
+    const QRect screen = s->window()->screen()->availableGeometry();
+    QVERIFY(screen.contains(s->window()->frameGeometry().topLeft()));
 }
 
 void TestCalendarWindow::unloadOfAnUnshownWindowKeepsThePlace()
@@ -394,11 +397,10 @@ void TestCalendarWindow::unloadOfAnUnshownWindowKeepsThePlace()
     platform::Clock::setNow(QDateTime(QDate(2017, 8, 7), QTime(12, 0)));
     auto main = testsupport::startProgram();
     QVERIFY(main);
-    QWidget *calendar = calendarWindow();
-    QVERIFY(calendar && !calendar->isVisible());
     // The program ends without the calendar having been shown.
+    QVERIFY(!calendarWindow());
     testsupport::control<QAction>(main.get(), QStringLiteral("mnuExit"))->trigger();
-    QVERIFY(!calendar->isVisible());
+    QVERIFY(!calendarWindow());
     const QByteArray after = testsupport::readFile(data.file(QStringLiteral("wexli.dat")));
     QCOMPARE(at(after, 20), 1500);
     QCOMPARE(at(after, 30), 900);

@@ -2,7 +2,7 @@
 #include "gui/calendar/CalendarSupport.h"
 #include "gui/calendar/MonthPicture.h"
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/Twips.h"
 
@@ -167,11 +167,11 @@ void TestDayList::save()
     auto s = start(QDate(2017, 3, 5));
     QVERIFY(s->showCalendar());
     const Calendar f = s->calendar();
-    QVERIFY(!Module1::alertShown);
+    QVERIFY(!s->state->alertShown);
     type(f, typed);
     QTest::mouseClick(f.Command1, Qt::LeftButton);
 
-    const QString cell = Module1::ReminderTable.cell(3, 5);
+    const QString cell = s->state->ReminderTable.cell(3, 5);
     QCOMPARE(cell.size(), stored.size());
     QCOMPARE(recordOf(s->kal(), 67), record(stored));
     QCOMPARE(s->kal().size(), 148800);
@@ -183,7 +183,7 @@ void TestDayList::save()
     QCOMPARE(f.grid1->Col(), 1);
     QVERIFY(f.grid1->hasFocus());
     QCOMPARE(f.TextKal->toPlainText(), typed);
-    QVERIFY(Module1::alertShown); // no pop-up for the rest of the day
+    QVERIFY(s->state->alertShown); // no pop-up for the rest of the day
     // Nothing else in the file changed.
     QCOMPARE(s->kal().left(66 * 400), QByteArray(66 * 400, '\0'));
     QCOMPARE(s->kal().mid(67 * 400), QByteArray(305 * 400, '\0'));
@@ -199,7 +199,7 @@ void TestDayList::saveUsesTodaysYear()
     QCOMPARE(f.shownDate(), QDate(2018, 3, 5));
     type(f, QStringLiteral("Dentysta"));
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta"));
 }
 
@@ -211,7 +211,7 @@ void TestDayList::saveEmptyAndDelete()
     // Saving an empty box clears the day but leaves the mark.
     clearText(f);
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QVERIFY(Module1::ReminderTable.cell(3, 5).isEmpty());
+    QVERIFY(s->state->ReminderTable.cell(3, 5).isEmpty());
     QCOMPARE(recordOf(s->kal(), 67), clearedRecord());
     QCOMPARE(f.grid1->TextMatrix(5, 1), QString());
     QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
@@ -219,16 +219,16 @@ void TestDayList::saveEmptyAndDelete()
     // Deleting clears both columns, the cell, the box, and writes 398 zero bytes.
     clickRow(f.grid1, 6);
     QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Fryzjer"));
-    Module1::alertShown = false;
+    s->state->alertShown = false;
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QVERIFY(Module1::ReminderTable.cell(3, 6).isEmpty());
+    QVERIFY(s->state->ReminderTable.cell(3, 6).isEmpty());
     const QByteArray deleted = recordOf(s->kal(), 68);
     QCOMPARE(deleted.left(2), QByteArray("\x8e\x01", 2));
     QCOMPARE(deleted.mid(2), QByteArray(398, '\0'));
     QCOMPARE(f.grid1->TextMatrix(6, 1), QString());
     QCOMPARE(f.grid1->TextMatrix(6, 2), QString());
     QVERIFY(f.TextKal->toPlainText().isEmpty());
-    QVERIFY(Module1::alertShown);
+    QVERIFY(s->state->alertShown);
     QCOMPARE(s->kal().size(), 148800);
 }
 
@@ -263,7 +263,7 @@ void TestDayList::textBoxTakesWhatCanBeStored()
     QTest::keyClicks(f.TextKal, QStringLiteral("x"));
     QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("x"));
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051x"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 5), QStringLiteral("2017-03-051x"));
 }
 
 void TestDayList::pasteTakesWhatCanBeStored()
@@ -295,13 +295,13 @@ void TestDayList::doubleClickTogglesTheAlert()
     QCOMPARE(f.grid1->TextMatrix(5, 2), QString());
     doubleClickRow(f.grid1, 5);
     QCOMPARE(f.grid1->TextMatrix(5, 2), QStringLiteral("X"));
-    QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 5), QStringLiteral("2017-03-051Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-051Dentysta"));
-    QVERIFY(!Module1::alertShown);
+    QVERIFY(!s->state->alertShown);
 
     doubleClickRow(f.grid1, 5);
     QCOMPARE(f.grid1->TextMatrix(5, 2), QString());
-    QCOMPARE(Module1::ReminderTable.cell(3, 5), QStringLiteral("2017-03-050Dentysta"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 5), QStringLiteral("2017-03-050Dentysta"));
     QCOMPARE(recordOf(s->kal(), 67), record("2017-03-050Dentysta"));
 
     // From the keyboard: Enter on the row.
@@ -313,7 +313,7 @@ void TestDayList::doubleClickTogglesTheAlert()
     doubleClickRow(f.grid1, 6);
     QCOMPARE(f.shownDate(), QDate(2017, 3, 6));
     QCOMPARE(f.grid1->TextMatrix(6, 2), QString());
-    QVERIFY(Module1::ReminderTable.cell(3, 6).isEmpty());
+    QVERIFY(s->state->ReminderTable.cell(3, 6).isEmpty());
     QCOMPARE(recordOf(s->kal(), 68), QByteArray(400, '\0'));
 }
 
@@ -340,7 +340,7 @@ void TestDayList::purge()
     QFETCH(int, clearedUpTo);
     const QByteArray before = firstQuarter();
     auto s = start(selected, before);
-    Module1::settings.language = language;
+    s->state->settings.language = language;
     QVERIFY(s->showCalendar());
     const Calendar f = s->calendar();
     const QString text = f.TextKal->toPlainText();
@@ -356,7 +356,7 @@ void TestDayList::purge()
         const int day = calendar::RemindersFile::dayOf(r);
         if (r <= clearedUpTo) {
             QCOMPARE(recordOf(after, r), clearedRecord());
-            QVERIFY(Module1::ReminderTable.cell(month, day).isEmpty());
+            QVERIFY(s->state->ReminderTable.cell(month, day).isEmpty());
         } else {
             QCOMPARE(recordOf(after, r), recordOf(before, r));
         }
@@ -369,7 +369,7 @@ void TestDayList::purge()
     QCOMPARE(f.grid1->Row(), selected.day());
     QVERIFY(f.grid1->hasFocus());
     QCOMPARE(f.TextKal->toPlainText(), text);
-    QVERIFY(!Module1::alertShown);
+    QVERIFY(!s->state->alertShown);
 }
 
 void TestDayList::selectingARow()
@@ -425,11 +425,10 @@ void TestDayList::headerRowKeepsTheDay()
 void TestDayList::failedWritesAreReported()
 {
     auto s = std::make_unique<Session>();
-    Module1::ReminderTable.clear();
     // A folder where the file should be: it can be neither read nor written.
     QVERIFY(QDir().mkpath(s->kalPath()));
     platform::Clock::setNow(QDateTime(QDate(2017, 3, 15), QTime(12, 0)));
-    s->main = testsupport::startProgram();
+    s->main = testsupport::startProgram(*s->state);
     QVERIFY(s->main);
     s->form = calendarWindow();
     QVERIFY(s->showCalendar());
@@ -442,7 +441,7 @@ void TestDayList::failedWritesAreReported()
     QCOMPARE(boxes.texts, QStringList{QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(s->kalPath())});
     // What was typed stays, in the box, the table and the list, for this run.
     QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta"));
-    QCOMPARE(Module1::ReminderTable.cell(3, 15), QStringLiteral("2017-03-151Dentysta"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 15), QStringLiteral("2017-03-151Dentysta"));
     QCOMPARE(f.grid1->TextMatrix(15, 1), QStringLiteral("2017-03-15"));
 
     // The purge stops at its first write: nothing is cleared. The 1st gets
@@ -450,7 +449,7 @@ void TestDayList::failedWritesAreReported()
     clickRow(f.grid1, 1);
     type(f, QStringLiteral("Pierwszy"));
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(Module1::ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
     QCOMPARE(f.grid1->TextMatrix(1, 1), QStringLiteral("2017-03-01"));
     clickRow(f.grid1, 15);
     QCOMPARE(f.shownDate(), QDate(2017, 3, 15));
@@ -458,7 +457,7 @@ void TestDayList::failedWritesAreReported()
     QTest::mouseClick(f.Command4, Qt::LeftButton);
     QCOMPARE(boxes.texts.size(), 2);
     QCOMPARE(boxes.texts.value(0), QStringLiteral("wcześniejsze dane będą usunięte."));
-    QCOMPARE(Module1::ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
+    QCOMPARE(s->state->ReminderTable.cell(3, 1), QStringLiteral("2017-03-011Pierwszy"));
     QCOMPARE(f.grid1->TextMatrix(1, 1), QStringLiteral("2017-03-01"));
     QVERIFY(QFileInfo(s->kalPath()).isDir());
 }

@@ -36,15 +36,14 @@ struct Program {
     {
         platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
         main = testsupport::startProgram();
-        if (!main)
-            return false;
-        calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
-        grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
-        return true;
+        return main != nullptr;
     }
+    // The calendar is made when it is first shown.
     bool openCalendar()
     {
         testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+        calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
+        grid = testsupport::control<platform::DayGrid>(calendar, QStringLiteral("grid1"));
         return QTest::qWaitForWindowExposed(calendar);
     }
     void press(const char *image)

@@ -63,9 +63,9 @@ struct Program {
         main = testsupport::startProgram();
         if (!main)
             return false;
+        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
         box = testsupport::control<QPlainTextEdit>(calendar, QStringLiteral("TextKal"));
-        testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
         return QTest::qWaitForWindowExposed(calendar);
     }
     void save() { testsupport::click(testsupport::control<QPushButton>(calendar, QStringLiteral("Command1"))); }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/calendar/CalendarSupport.h"
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "gui/platform/DayGrid.h"
 
 #include <QLabel>
@@ -50,7 +50,7 @@ void TestTwoDigitYear::dayStaysInItsCentury()
     QTest::keyClick(f.TextKal, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(f.TextKal, QStringLiteral(" trip"));
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(Module1::ReminderTable.cell(7, 31), QStringLiteral("2026-07-311Holiday trip"));
+    QCOMPARE(s->state->ReminderTable.cell(7, 31), QStringLiteral("2026-07-311Holiday trip"));
     QCOMPARE(recordOf(s->kal(), 31 * 6 + 31), record("2026-07-311Holiday trip"));
     QTest::mouseClick(f.Imnkl, Qt::LeftButton);
     QCOMPARE(f.shownDate(), QDate(2026, 8, 31));

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/calendar/Form1.h"
+#include "gui/alerts/AlertTick.h"
 
 #include "core/common/DateText.h"
-#include "core/common/Module1.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
-#include "gui/platform/Screens.h"
-#include "gui/platform/Twips.h"
 
-#include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -36,9 +33,6 @@ public:
         m_day = d;
     }
     QStringView text() const { return QStringView(m_text, 10); }
-    QStringView year() const { return text().left(4); }
-    QStringView month() const { return text().mid(5, 2); }
-    QStringView day() const { return text().mid(8, 2); }
     int monthNumber() const { return m_month; }
     int dayNumber() const { return m_day; }
 
@@ -64,56 +58,57 @@ void keep(QString &target, QStringView value)
 
 } // namespace
 
-bool Form1::unsavedTyping() const
+AlertTick::AlertTick(common::AppState &state, QObject *parent) : QObject(parent), m_state(state)
 {
-    return reminderText()
-        != common::ReminderTable::reminderText(Module1::ReminderTable.cell(currentDate.month(), currentDate.day()));
+    setObjectName(QStringLiteral("alertTick"));
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &AlertTick::Timer2_Timer);
 }
 
-void Form1::Timer2_Timer()
+AlertTick::~AlertTick() = default;
+
+void AlertTick::start()
 {
-    // Today's parts, kept without allocating while the day stays the same.
+    Timer2->start();
+}
+
+void AlertTick::stop()
+{
+    Timer2->stop();
+}
+
+void AlertTick::Timer2_Timer()
+{
     const QDate today = platform::Clock::today();
     const Stamp stamp(today);
-    keep(todayYear, stamp.year());
-    keep(todayMonth, stamp.month());
-    keep(todayDay, stamp.day());
 
     // A new day, or the first tick after a start that kept the date in
     // the short form: the calendar follows.
-    Module1::Settings &s = Module1::settings;
+    Module1::Settings &s = m_state.settings;
     bool newDay = false;
-    if (QStringView(s.lastRunDate) != stamp.text()) {
+    const bool stampChanged = QStringView(s.lastRunDate) != stamp.text();
+    if (stampChanged) {
         // Today in the short form is the day of the start, not a new one: a
         // reminder saved since then still holds today's alert back.
         newDay = s.lastRunDate != common::SettingsFile::fitDate(common::shortDate(today));
         s.lastRunDate = stamp.text().toString();
-        calendarBehind = true;
-        heldDay = currentDate;
     }
-    if (calendarBehind) {
-        if (currentDate != heldDay) {
-            calendarBehind = false;
-        } else if (!unsavedTyping()) {
-            calendarBehind = false;
-            Imokl_Click();
-            picMonth_Paint();
-        }
-    }
+    emit checked(stampChanged);
     if (newDay)
-        Module1::alertShown = false;
+        m_state.alertShown = false;
 
-    // The stamp a due reminder must carry.
     keep(todayStamp, stamp.text());
 
     // Nothing more while an alert is held back; otherwise today's cell is
     // due when it carries today's stamp and the alert flag.
-    if (Module1::alertShown)
+    if (m_state.alertShown)
         return;
-    const QString &c = Module1::ReminderTable.cell(stamp.monthNumber(), stamp.dayNumber());
+    const QString &c = m_state.ReminderTable.cell(stamp.monthNumber(), stamp.dayNumber());
     if (c.size() < 11 || c.at(10) != u'1' || QStringView(c).left(10) != QStringView(todayStamp))
         return;
 
-    Module1::alertShown = true;
+    m_state.alertShown = true;
     emit reminderDue(c.mid(11));
 }
