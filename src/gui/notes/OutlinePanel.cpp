@@ -132,7 +132,6 @@ void OutlinePanel::writeCaptions(bool polish)
 {
     platform::applyCaptions(m_window, common::captions::outline, polish);
 }
-}
 
 // What a screen reader says for each control: lists and boxes after their
 // headings and purpose, buttons after what they do.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/notes/WriteFailure.h"
 #include "core/platform/Database.h"
 
@@ -22,6 +22,8 @@ class TestWriteFailure final : public QObject {
 
     QTemporaryDir m_folder;
     QString m_file;
+    // The language the reasons follow.
+    common::AppState m_state;
     std::unique_ptr<Database> m_db;
 
 private slots:
@@ -31,7 +33,7 @@ private slots:
         QFile::remove(m_file);
         m_db = Database::open(m_file);
         m_db->exec(QStringLiteral("create table t (x)"));
-        Module1::settings.language = 1;
+        m_state.settings.language = 1;
     }
     void cleanup() { m_db.reset(); }
 
@@ -80,7 +82,7 @@ private slots:
         const DbError error(QStringLiteral("engine text"), code, DbError::Action::Write, m_file);
         QCOMPARE(notes::writeFailure(*m_db, error), failure);
         QCOMPARE(notes::failureReason(*m_db, error), polish.arg(m_file));
-        Module1::settings.language = 0;
+        m_state.settings.language = 0;
         QCOMPARE(notes::failureReason(*m_db, error), english.arg(m_file));
         const DbError lockText(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), code);
         QCOMPARE(notes::writeFailure(*m_db, lockText), failure);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert check on its own, over a state of the test's: no window, no
 // calendar. Which cells are due, once a day, and what a new day resets.
 #include "gui/alerts/AlertTick.h"

@@ -79,6 +79,12 @@ public:
         before();
         return testsupport::startProgram();
     }
+    // The same over a state of the test's own, which outlives the window.
+    std::unique_ptr<wexli> start(common::AppState &state)
+    {
+        before();
+        return testsupport::startProgram(state);
+    }
     // A start and, when the program runs, its end as its Exit ends it;
     // whether it ran.
     bool startAndExit()

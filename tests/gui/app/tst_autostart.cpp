@@ -448,12 +448,13 @@ private slots:
             "[Desktop Entry]\nType=Application\nName=old\nExec=" + exec.arg(home.program).toUtf8() + '\n';
         QVERIFY(QDir().mkpath(QFileInfo(home.autostartEntry()).absolutePath()));
         writeFile(home.autostartEntry(), old);
-        auto w = startProgram();
+        common::AppState state;
+        auto w = startProgram(state);
         QVERIFY(w);
         QVERIFY(button(w.get(), QStringLiteral("CheckA"))->isChecked());
         tick(w.get(), true);
         click(button(w.get(), QStringLiteral("okA")));
-        QCOMPARE(Module1::autoStart, qint16(1));
+        QCOMPARE(state.autoStart, qint16(1));
         if (rewritten)
             verifyEntryFor(home.autostartEntry(), home.program, true);
         else

@@ -185,7 +185,7 @@ void TestDarkDesktop::windowsKeepDesignColours()
     Form1 *calendar = calendarOf(w.get());
     QVERIFY(calendar);
     QTRY_VERIFY(calendar->isVisible());
-    emit calendar->reminderDue(QStringLiteral("spotkanie"));
+    w->showReminder(QStringLiteral("spotkanie"));
     info1 *popup = reminderPopup();
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());

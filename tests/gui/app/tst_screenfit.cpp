@@ -7,7 +7,7 @@
 #include "gui/app/StartupFixture.h"
 #include "gui/app/DesignPlaces.h"
 
-#include "core/common/Module1.h"
+#include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
@@ -82,6 +82,7 @@ private slots:
 
 private:
     std::unique_ptr<wexli> start(startuptest::StartupFolder &data);
+    common::AppState m_state;
 };
 
 std::unique_ptr<wexli> ScreenCase::start(startuptest::StartupFolder &data)
@@ -101,7 +102,7 @@ std::unique_ptr<wexli> ScreenCase::start(startuptest::StartupFolder &data)
         if (!f.open(data.file(QStringLiteral("wexli.dat")), nullptr) || !f.writeAll(s))
             return nullptr;
     }
-    return data.start();
+    return data.start(m_state);
 }
 
 void ScreenCase::windowsLieOnAScreen()
@@ -117,7 +118,7 @@ void ScreenCase::windowsLieOnAScreen()
     // The design size wherever it fits, and the stored place wherever the window fits there.
     const QSize design(toPixelsX(app::DesignPlaces::window.width()), toPixelsY(app::DesignPlaces::window.height()));
     const QSize frame = main.size() - w->size();
-    const QRect stored(QPoint(toPixelsX(Module1::settings.mainLeft), toPixelsY(Module1::settings.mainTop)),
+    const QRect stored(QPoint(toPixelsX(m_state.settings.mainLeft), toPixelsY(m_state.settings.mainTop)),
                        design + frame);
     if (areaHolding(stored).isValid())
         QCOMPARE(main, stored);
@@ -132,7 +133,7 @@ void ScreenCase::windowsLieOnAScreen()
     QTRY_VERIFY2(areaHolding(calendar->frameGeometry()).isValid(),
                  describe("calendar", calendar->frameGeometry()).constData());
 
-    emit calendar->reminderDue(QStringLiteral("spotkanie"));
+    w->showReminder(QStringLiteral("spotkanie"));
     info1 *popup = reminderPopup();
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());

@@ -162,8 +162,8 @@ void TestAlertBesideCalendar::calendarOpenedUnderThePopupGetsItClear()
     QTRY_VERIFY(shownPopup());
     QWidget *popup = shownPopup();
     QCOMPARE(popup->pos(), QPoint(0, 0));
-    QWidget *calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
     testsupport::click(testsupport::control<QPushButton>(main.get(), QStringLiteral("Przypom")));
+    QWidget *calendar = testsupport::control<QWidget>(main.get(), QStringLiteral("Form1"));
     QVERIFY(QTest::qWaitForWindowExposed(calendar));
     // The calendar keeps its place; the pop-up steps aside, still on the screen.
     QCOMPARE(calendar->pos(), QPoint(0, 0));

@@ -44,7 +44,10 @@ void TestCloseAtOnce::closeRightAfterOpening()
     QVERIFY(s->main);
     for (int round = 1; round <= 100; ++round) {
         QTest::mouseClick(s->przypom(), Qt::LeftButton);
-        QVERIFY(s->form->isVisible());
+        // The first click makes the calendar.
+        if (!s->form)
+            s->form = calendarWindow();
+        QVERIFY(s->form && s->form->isVisible());
         // Moved since it opened, so that the close has a new place to write.
         const QPoint place(round % 40 * 3, round % 25 * 2);
         s->form->move(place);
