@@ -38,16 +38,6 @@ QString systemText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 void removeDay(const QString &path)
 {
     const QDir day(path);

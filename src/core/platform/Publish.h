@@ -21,4 +21,7 @@ struct Publication {
 // name, so that to either does not exist or is complete.
 Publication publishNew(const QString &from, const QString &to);
 
+// Flushes the file at path to the disk; false when it cannot be opened or synced.
+bool syncFile(const QString &path);
+
 } // namespace platform

@@ -88,16 +88,6 @@ QString checkDatabase(const QString &path)
     return verdict == QLatin1String("ok") ? QString() : verdict;
 }
 
-bool syncFile(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // Writes a copy of from at to, which must not exist: whole under a hidden
 // name first, so that to is either missing or complete.
 QString placeCopy(const QString &from, const QString &to)
