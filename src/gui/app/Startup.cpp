@@ -54,8 +54,9 @@ bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
     // Until the settings are read, start-up speaks the language the settings
-    // file holds; with no settings file to ask, its messages are in English.
-    const bool polish = app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(false);
+    // file holds; with no settings file to ask, the desktop's.
+    const bool polish =
+        app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(app::desktopPolish());
 
     if (!checkDataFolder(polish) || !takeLockOrHandOver(polish) || !checkDataFiles(polish))
         return false;
@@ -210,7 +211,12 @@ bool wexli::readSettings(bool polish)
             jezyk_Click();
         }
     } else {
-        jezyk->setChecked(true);
+        // A first start speaks the desktop's language; the file then keeps
+        // it as the flag does (1 Polish, 0 English).
+        const bool desktop = app::desktopPolish();
+        jezyk->setChecked(desktop);
+        if (desktop != m_state.polish())
+            jezyk_Click();
         settingsWritten = m_settingsFile.writeAll(s);
     }
 
