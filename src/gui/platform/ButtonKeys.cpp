@@ -30,7 +30,8 @@ protected:
         if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
             return false;
         // A dialog's push buttons press themselves (or its default button).
-        if (const auto *push = qobject_cast<const QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))
+        if (const auto *push = qobject_cast<const QPushButton *>(button);
+            push && (push->autoDefault() || push->isDefault()))
             return false;
         // A held key presses once, as a held Space does.
         if (!key->isAutoRepeat())

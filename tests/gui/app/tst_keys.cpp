@@ -102,6 +102,14 @@ private slots:
         QCOMPARE(w.teksty()->text(), QStringLiteral("mleko, chleb\tx"));
         click(w.zapisztekst(0));
         QCOMPARE(noteOf(p->db(), 4), QStringLiteral("mleko, chleb\tx"));
+        // Ctrl+Tab and Ctrl+Shift+Tab leave the box, so the keyboard is never caught in it.
+        w.teksty()->setFocus();
+        QTest::keyClick(w.teksty(), Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(QApplication::focusWidget() != w.teksty());
+        w.teksty()->setFocus();
+        QTest::keyClick(w.teksty(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != w.teksty());
+        QCOMPARE(w.teksty()->text(), QStringLiteral("mleko, chleb\tx"));
     }
 
     void enterPressesTheFocusedButton_data()
@@ -112,18 +120,26 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("presses");
         const int none = Qt::NoModifier;
-        QTest::newRow("Return on save text") << "" << "zapisztekst(0)" << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("Return on save text") << ""
+                                             << "zapisztekst(0)" << int(Qt::Key_Return) << none << 1;
         QTest::newRow("keypad Enter on save text")
-            << "" << "zapisztekst(0)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-        QTest::newRow("Return on add") << "" << "dodaj(1)" << int(Qt::Key_Return) << none << 1;
-        QTest::newRow("Return on AutoStart") << "" << "Auto" << int(Qt::Key_Return) << none << 1;
-        QTest::newRow("Space still presses") << "" << "linki" << int(Qt::Key_Space) << none << 1;
-        QTest::newRow("Ctrl+Return does not") << "" << "zapisztekst(1)" << int(Qt::Key_Return)
-                                              << int(Qt::ControlModifier) << 0;
-        QTest::newRow("Return on a check box does not") << "" << "CheckA" << int(Qt::Key_Return) << none << 0;
-        QTest::newRow("calendar: Return on save") << "Form1" << "Command1" << int(Qt::Key_Return) << none << 1;
-        QTest::newRow("calendar: Enter on next month")
-            << "Form1" << "Imnkl" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+            << ""
+            << "zapisztekst(0)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Return on add") << ""
+                                       << "dodaj(1)" << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("Return on AutoStart") << ""
+                                             << "Auto" << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("Space still presses") << ""
+                                             << "linki" << int(Qt::Key_Space) << none << 1;
+        QTest::newRow("Ctrl+Return does not")
+            << ""
+            << "zapisztekst(1)" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Return on a check box does not") << ""
+                                                        << "CheckA" << int(Qt::Key_Return) << none << 0;
+        QTest::newRow("calendar: Return on save") << "Form1"
+                                                  << "Command1" << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("calendar: Enter on next month") << "Form1"
+                                                       << "Imnkl" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
     }
     void enterPressesTheFocusedButton()
     {
