@@ -17,6 +17,11 @@ QString dateStamp()
     return shortDate(platform::Clock::today()) + QStringLiteral("\r\n");
 }
 
+QLocale dateWords(bool polish)
+{
+    return polish ? QLocale(QLocale::Polish, QLocale::Poland) : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 QString isoStamp(const QDate &date)
 {
     return date.toString(QStringLiteral("yyyy-MM-dd"));

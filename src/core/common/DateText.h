@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 namespace common {
@@ -10,6 +11,9 @@ namespace common {
 QString shortDate(const QDate &date);
 // Today in the short date format, then CR LF: the first text of a new note.
 QString dateStamp();
+// The locale whose day and month names a window shows: the interface
+// language's, whatever the system's. Stored date texts keep shortDate.
+QLocale dateWords(bool polish);
 // yyyy-mm-dd, the form stored with a reminder.
 QString isoStamp(const QDate &date);
 

@@ -210,7 +210,12 @@ bool wexli::readSettings(bool polish)
             jezyk_Click();
         }
     } else {
-        jezyk->setChecked(true);
+        // A first start speaks the desktop's language; the file then keeps
+        // it as the flag does (1 Polish, 0 English).
+        const bool desktop = app::desktopPolish();
+        jezyk->setChecked(desktop);
+        if (desktop != m_state.polish())
+            jezyk_Click();
         settingsWritten = m_settingsFile.writeAll(s);
     }
 

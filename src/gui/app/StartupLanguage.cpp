@@ -4,6 +4,7 @@
 #include "core/common/SettingsFile.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,6 +30,12 @@ std::optional<bool> storedPolish(const QString &settingsPath)
     Module1::Settings settings;
     common::SettingsFile::parse(bytes.left(got), settings);
     return settings.language == 1;
+}
+
+bool desktopPolish()
+{
+    const QStringList languages = QLocale::system().uiLanguages();
+    return !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Polish;
 }
 
 } // namespace app

@@ -14,4 +14,9 @@ namespace app {
 // named pipe in its place.
 std::optional<bool> storedPolish(const QString &settingsPath);
 
+// Whether the desktop speaks Polish: the first language of its messages
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is Polish. What a first start, with
+// no settings file yet, takes.
+bool desktopPolish();
+
 } // namespace app

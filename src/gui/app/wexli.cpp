@@ -7,6 +7,7 @@
 #include "gui/calendar/Form1.h"
 #include "core/common/AppState.h"
 #include "gui/notes/OutlinePanel.h"
+#include "gui/platform/ButtonKeys.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignFont.h"
@@ -48,6 +49,7 @@ wexli::wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWi
 {
     setObjectName(QStringLiteral("wexli"));
     setWindowTitle(QStringLiteral("wexli"));
+    platform::pressButtonsOnEnter();
     createControls();
     connectControls();
     m_alertTick = new AlertTick(m_state, this);

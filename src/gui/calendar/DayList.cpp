@@ -71,7 +71,8 @@ QPoint Form1::clearPlace(const QPoint &place, const QSize &size) const
 void Form1::FillDayList()
 {
     const int n = currentDate.daysInMonth();
-    grid1->setTextMatrix(0, 1, QLocale::system().standaloneMonthName(currentDate.month()));
+    listMonth = currentDate.month();
+    grid1->setTextMatrix(0, 1, common::dateWords(m_state.polish()).standaloneMonthName(listMonth));
     grid1->setRows(n + 1);
     const int m = currentDate.month();
     const int s = currentDate.day();

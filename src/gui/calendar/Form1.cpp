@@ -308,12 +308,17 @@ void Form1::storePlace()
 void Form1::writeCaptions(bool polish)
 {
     platform::applyCaptions(this, common::captions::calendar, polish);
+    // The words of the dates shown follow the language too.
+    if (listMonth != 0)
+        grid1->setTextMatrix(0, 1, common::dateWords(polish).standaloneMonthName(listMonth));
+    if (currentDate.isValid())
+        Wyswietl_Timer();
 }
 
 void Form1::Wyswietl_Timer()
 {
     // "MMMM" is the month as a date writes it ("7 sierpnia 2017").
-    const QString line = QLocale::system().toString(currentDate, QStringLiteral("dddd  d MMMM yyyy"));
+    const QString line = common::dateWords(m_state.polish()).toString(currentDate, QStringLiteral("dddd  d MMMM yyyy"));
     // A long weekday and month may not fit the label in the fonts at hand:
     // such a line gets a smaller size rather than losing its year.
     QFont font = serifFont();

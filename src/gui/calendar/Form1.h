@@ -77,6 +77,8 @@ private:
 
     // The calendar's current (selected) date.
     QDate currentDate;
+    // The month the day list shows, which a key move in the picture leaves behind.
+    int listMonth = 0;
     qint16 cellWidth = 0;
     qint16 cellHeight = 0;
 

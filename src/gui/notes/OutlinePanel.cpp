@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 
 using common::caption;
 using platform::indexedName;
@@ -92,6 +93,14 @@ void OutlinePanel::connectControls()
     connect(c.Text1, &QLineEdit::returnPressed, this, &OutlinePanel::SzukajTekst_Click);
     c.Text1->installEventFilter(this);
     c.Text2->installEventFilter(this);
+    // Ctrl+S stores the note as its button does; Ctrl+F goes to the text search.
+    auto *save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), m_window);
+    connect(save, &QShortcut::activated, c.zapisztekst[0], &QPushButton::click);
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), m_window);
+    connect(find, &QShortcut::activated, this, [this] {
+        c.Text1->setFocus(Qt::ShortcutFocusReason);
+        c.Text1->selectAll();
+    });
 }
 
 bool OutlinePanel::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "gui/platform/RichTextViewAccessible.h"
 #include "gui/platform/Twips.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QTextBlock>
@@ -293,6 +294,19 @@ void RichTextView::insertFromMimeData(const QMimeData *source)
     if (source && source->hasText())
         adaptWrapping(source->text(), false);
     QPlainTextEdit::insertFromMimeData(source);
+}
+
+void RichTextView::keyPressEvent(QKeyEvent *event)
+{
+    // The keyboard must never be caught in the box that takes Tab.
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        // The editor's own focusNextPrevChild refuses while Tab types.
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void RichTextView::paintEvent(QPaintEvent *event)

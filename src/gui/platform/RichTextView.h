@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QMimeData;
 class QPaintEvent;
 
@@ -71,6 +72,8 @@ public:
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void paintEvent(QPaintEvent *event) override;
+    // Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab leave the box.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     const QString &plain() const;

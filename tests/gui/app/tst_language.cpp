@@ -45,6 +45,13 @@ void writeSettings(const DataFolder &data, qint16 language)
     QVERIFY(f.writeAll(s));
 }
 
+// Settings that choose Polish, for a test that starts there whatever the
+// desktop's language (ctest runs this under en_US and C too).
+void choosePolish(const DataFolder &data)
+{
+    writeSettings(data, 1);
+}
+
 std::unique_ptr<wexli> shownAndActive(std::unique_ptr<wexli> w)
 {
     if (w && !QTest::qWaitForWindowActive(w.get()))
@@ -231,6 +238,7 @@ private slots:
         QFETCH(QString, polish);
         QFETCH(QString, english);
         DataFolder data;
+        choosePolish(data);
         common::AppState state;
         auto w = startShown(state);
         QVERIFY(w);
@@ -256,6 +264,7 @@ private slots:
     void calendarMadeLaterTakesTheLanguage()
     {
         DataFolder data;
+        choosePolish(data);
         auto w = startShown();
         QVERIFY(w);
         QVERIFY(!calendarOf(w.get()));
@@ -307,6 +316,7 @@ private slots:
     void activationWritesTheCaptions()
     {
         DataFolder data;
+        choosePolish(data);
         writeAutostartEntry(data);
         auto w = startProgram();
         QVERIFY(w);
@@ -330,6 +340,7 @@ private slots:
     void laterPopupTakesTheCaptions()
     {
         DataFolder data;
+        choosePolish(data);
         writeAutostartEntry(data);
         auto w = startProgram();
         QVERIFY(w);
@@ -357,6 +368,7 @@ private slots:
     void languageSurvivesARestart()
     {
         DataFolder data;
+        choosePolish(data);
         {
             auto w = startShown();
             QVERIFY(w);
@@ -375,6 +387,7 @@ private slots:
     void accessibleNamesFollowTheLanguage()
     {
         DataFolder data;
+        choosePolish(data);
         auto w = startShown();
         QVERIFY(w);
         QTest::mouseClick(widget(w.get(), QStringLiteral("Auto")), Qt::LeftButton);
@@ -427,6 +440,7 @@ private slots:
     void screenReaderToggleSwitchesTheLanguage()
     {
         DataFolder data;
+        choosePolish(data);
         common::AppState state;
         auto w = startShown(state);
         QVERIFY(w);
@@ -442,9 +456,45 @@ private slots:
         QCOMPARE(accessibleName(widget(w.get(), QStringLiteral("List"), 1)), QStringLiteral("tematy główne"));
     }
 
+    // A first start speaks the desktop's language (ctest runs this under
+    // pl_PL, en_US and C); a settings file keeps its own, value and byte.
+    void firstStartSpeaksTheDesktopLanguage_data()
+    {
+        QTest::addColumn<int>("stored"); // -1: no settings file
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<qint16>("kept");
+        const bool desktop = qEnvironmentVariable("LANG").startsWith(QLatin1String("pl"));
+        QTest::newRow("no settings file") << -1 << desktop << qint16(desktop ? 1 : 0);
+        QTest::newRow("Polish settings") << 1 << true << qint16(1);
+        QTest::newRow("English settings") << 0 << false << qint16(0);
+        QTest::newRow("another value: English") << 7 << false << qint16(7);
+    }
+    void firstStartSpeaksTheDesktopLanguage()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, polish);
+        QFETCH(qint16, kept);
+        DataFolder data;
+        if (stored >= 0)
+            writeSettings(data, qint16(stored));
+        auto w = startShown();
+        QVERIFY(w);
+        QCOMPARE(languageToggle(w.get())->isChecked(), polish);
+        QCOMPARE(w->windowTitle(), polish ? QStringLiteral("wexli") : QStringLiteral("note"));
+        QCOMPARE(control<QLabel>(w.get(), QStringLiteral("Label1"), 1)->text(),
+                 polish ? QStringLiteral("tematy głowne") : QStringLiteral("main subjects"));
+        QCOMPARE(trayEntry(w.get(), QStringLiteral("mnuExit"))->text(),
+                 polish ? QStringLiteral("Zakończ") : QStringLiteral("Exit"));
+        // Bytes 90 and 91: the language, little-endian.
+        const QByteArray file = readFile(data.file(QStringLiteral("wexli.dat")));
+        QCOMPARE(file.size(), 91);
+        QCOMPARE(file.mid(89, 2), QByteArray(1, char(kept)) + QByteArray(1, '\0'));
+    }
+
     void toggleShowsTheLanguageItStandsFor()
     {
         DataFolder data;
+        choosePolish(data);
         auto w = startShown();
         QVERIFY(w);
         const QPoint top(languageToggle(w.get())->width() / 2, languageToggle(w.get())->height() / 4);

@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(dat.mid(39, 10), storedDate(QDate(2026, 12, 22)));
         if (polishLocale())
             QCOMPARE(dat.mid(39, 10), QByteArray("22.12.2026"));
-        QCOMPARE(le16At(dat, 90), qint16(1));
+        // The desktop's language: 1 Polish, 0 English.
+        QCOMPARE(le16At(dat, 90), qint16(polishLocale() ? 1 : 0));
         QByteArray rest = dat;
         for (auto [pos, width] : {std::pair{1, 4}, {40, 10}, {90, 2}})
             rest.replace(pos - 1, width, QByteArray(width, '\0'));

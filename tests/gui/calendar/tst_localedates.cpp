@@ -1,24 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
 #include "gui/app/wexli.h"
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/RichTextView.h"
 #include "support/WindowSupport.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
 
 #include <memory>
 
-// The texts that follow the system locale, read as the user sees them and
-// compared with what QLocale gives for the locale the run names (ctest runs
-// this under pl_PL, en_US and C). Under Polish the texts are also spelt out.
+// The date texts as the user sees them (ctest runs this under pl_PL, en_US
+// and C): the stored ones follow the system locale, the words of dates in
+// the windows the interface language. Under Polish the texts are also spelt out.
 namespace {
 
 bool polishLocale()
 {
     return QLocale::system().language() == QLocale::Polish;
+}
+
+// The day and month names of the interface a first start takes: the desktop's.
+QLocale interfaceWords()
+{
+    return polishLocale() ? QLocale(QLocale::Polish) : QLocale(QLocale::English);
 }
 
 QString shortDate(const QDate &date)
@@ -32,9 +40,18 @@ struct Program {
     QWidget *calendar = nullptr;
     platform::DayGrid *grid = nullptr;
 
-    bool start(const QDate &today)
+    // language: that of a settings file written first; -1 for none.
+    bool start(const QDate &today, int language = -1)
     {
         platform::Clock::setNow(QDateTime(today, QTime(12, 0)));
+        if (language >= 0) {
+            Module1::Settings s;
+            s.language = qint16(language);
+            s.lastRunDate = QStringLiteral("01.01.2000");
+            common::SettingsFile f;
+            if (!f.open(data.file(QStringLiteral("wexli.dat")), nullptr) || !f.writeAll(s))
+                return false;
+        }
         main = testsupport::startProgram();
         return main != nullptr;
     }
@@ -64,6 +81,8 @@ private slots:
     void dateLine_data();
     void dateLine();
     void selectedDayInShortForm();
+    void dateWordsFollowTheInterface_data();
+    void dateWordsFollowTheInterface();
     void settingsDateOfTheStart_data();
     void settingsDateOfTheStart();
     void dateStampOfAClearedNote();
@@ -74,7 +93,7 @@ void TestLocaleDates::monthNamesOfTheDayList()
     Program p;
     QVERIFY(p.start(QDate(2017, 1, 31)));
     QVERIFY(p.openCalendar());
-    const QLocale locale = QLocale::system();
+    const QLocale locale = interfaceWords();
     QCOMPARE(p.grid->TextMatrix(0, 1), locale.standaloneMonthName(1));
     p.press("Imnkl");
     QCOMPARE(p.grid->TextMatrix(0, 1), locale.standaloneMonthName(2));
@@ -105,7 +124,7 @@ void TestLocaleDates::dateLine()
     QVERIFY(p.start(date));
     QVERIFY(p.openCalendar());
     // Weekday, two blanks, day, month as a date writes it, year.
-    QCOMPARE(p.dateLine(), QLocale::system().toString(date, QStringLiteral("dddd  d MMMM yyyy")));
+    QCOMPARE(p.dateLine(), interfaceWords().toString(date, QStringLiteral("dddd  d MMMM yyyy")));
     if (polishLocale())
         QCOMPARE(p.dateLine(), polish);
     // It fits its label whole, whatever the names.
@@ -124,9 +143,62 @@ void TestLocaleDates::selectedDayInShortForm()
     QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {},
                       p.grid->visualRect(p.grid->model()->index(30, 0)).center());
     QCOMPARE(p.selectedDate(), shortDate(QDate(2017, 7, 31)));
-    QCOMPARE(p.dateLine(), QLocale::system().toString(QDate(2017, 7, 31), QStringLiteral("dddd  d MMMM yyyy")));
+    QCOMPARE(p.dateLine(), interfaceWords().toString(QDate(2017, 7, 31), QStringLiteral("dddd  d MMMM yyyy")));
     if (polishLocale())
         QCOMPARE(p.selectedDate(), QStringLiteral("31.07.2017"));
+}
+
+void TestLocaleDates::dateWordsFollowTheInterface_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("otherMonth");
+    QTest::addColumn<QString>("otherLine");
+    QTest::addColumn<QString>("nextDayLine");
+    QTest::newRow("Polish interface") << 1 << QString::fromUtf8("grudzień")
+                                      << QStringLiteral("czwartek  31 grudnia 2026") << QStringLiteral("December")
+                                      << QStringLiteral("Thursday  31 December 2026")
+                                      << QString::fromUtf8("piątek  1 stycznia 2027");
+    QTest::newRow("English interface") << 0 << QStringLiteral("December")
+                                       << QStringLiteral("Thursday  31 December 2026") << QString::fromUtf8("grudzień")
+                                       << QStringLiteral("czwartek  31 grudnia 2026")
+                                       << QStringLiteral("Friday  1 January 2027");
+}
+
+// Whatever the system locale, the calendar's words are those of the
+// interface, and follow the flag; the stored short dates do not.
+void TestLocaleDates::dateWordsFollowTheInterface()
+{
+    QFETCH(int, language);
+    QFETCH(QString, month);
+    QFETCH(QString, line);
+    QFETCH(QString, otherMonth);
+    QFETCH(QString, otherLine);
+    QFETCH(QString, nextDayLine);
+    const QDate today(2026, 12, 31);
+    Program p;
+    QVERIFY(p.start(today, language));
+    QVERIFY(p.openCalendar());
+    QCOMPARE(p.grid->TextMatrix(0, 1), month);
+    QCOMPARE(p.dateLine(), line);
+    QCOMPARE(testsupport::control<QWidget>(p.calendar, QStringLiteral("picMonth"))->accessibleDescription(), line);
+    QCOMPARE(p.selectedDate(), shortDate(today));
+
+    QTest::mouseClick(testsupport::control<QCheckBox>(p.main.get(), QStringLiteral("jezyk")), Qt::LeftButton);
+    QCOMPARE(p.grid->TextMatrix(0, 1), otherMonth);
+    QCOMPARE(p.dateLine(), otherLine);
+    QCOMPARE(p.selectedDate(), shortDate(today));
+    // The list's month stays its own after a key move in the picture.
+    auto *picture = testsupport::control<QWidget>(p.calendar, QStringLiteral("picMonth"));
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Right);
+    QTest::mouseClick(testsupport::control<QCheckBox>(p.main.get(), QStringLiteral("jezyk")), Qt::LeftButton);
+    QCOMPARE(p.grid->TextMatrix(0, 1), month);
+    QCOMPARE(p.dateLine(), nextDayLine);
+    const QString stored =
+        QString::fromLatin1(testsupport::readFile(p.data.file(QStringLiteral("wexli.dat"))).mid(39, 10));
+    QCOMPARE(stored, shortDate(today).left(10).leftJustified(10, QLatin1Char(' ')));
 }
 
 void TestLocaleDates::settingsDateOfTheStart_data()

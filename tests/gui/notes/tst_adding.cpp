@@ -207,7 +207,10 @@ void tst_adding::refusedRow_data()
 
     // Nothing is undone: what was written before the refusal stays. Every
     // level says that the add failed; the lower ones keep the name typed.
-    const QString failed = QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.");
+    // The first start speaks the desktop's language (ctest runs this under en_US and C too).
+    const QString failed = qEnvironmentVariable("LANG").startsWith(QLatin1String("pl"))
+        ? QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.")
+        : QStringLiteral("Adding \"Nowy\" failed: odmowa. The name stays in the box.");
     QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
     QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{"2|23|3|Nowy|"}
                                        << "Text(2)";
