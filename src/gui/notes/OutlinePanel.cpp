@@ -1,6 +1,8 @@
 #include "gui/notes/OutlinePanel.h"
 
 #include "core/common/Captions.h"
+#include "gui/notes/DraftBar.h"
+#include "gui/notes/DraftKeeper.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
@@ -36,6 +38,7 @@ void OutlinePanel::createControls()
     c.teksty = named(new platform::RichTextView(w), QStringLiteral("teksty"));
     c.teksty->setFrameShape(QFrame::NoFrame);
     paintControl(c.teksty, colours::listBack, colours::noteText);
+    m_drafts = new DraftKeeper(c.teksty, this);
 
     for (int i = 1; i <= 3; ++i) {
         c.List[i] = named(new QListWidget(w), indexedName("List", i));
@@ -66,6 +69,9 @@ void OutlinePanel::createControls()
     paintControl(c.Text2, colours::listBack, colours::windowText);
     c.Text1 = named(new QLineEdit(w), QStringLiteral("Text1"));
     paintControl(c.Text1, colours::listBack, colours::windowText);
+
+    // Last, so that it lies over the note text.
+    m_draftBar = new DraftBar(w, c.teksty);
 }
 
 void OutlinePanel::connectControls()
@@ -90,6 +96,7 @@ void OutlinePanel::connectControls()
     connect(c.Text1, &QLineEdit::returnPressed, this, &OutlinePanel::SzukajTekst_Click);
     c.Text1->installEventFilter(this);
     c.Text2->installEventFilter(this);
+    connect(m_draftBar, &DraftBar::insertRequested, this, &OutlinePanel::insertLeftDraft);
 }
 
 bool OutlinePanel::eventFilter(QObject *watched, QEvent *event)
@@ -118,6 +125,8 @@ void OutlinePanel::load(const platform::Database *db)
     const QStringList names = m_outline.loadMainSubjects();
     c.List[1]->clear();
     c.List[1]->addItems(names);
+    m_drafts->setDatabase(db);
+    offerLeftDraft();
 }
 
 void OutlinePanel::focusTeksty()
@@ -133,6 +142,7 @@ void OutlinePanel::writeCaptions(bool polish)
     c.SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));
     c.SzukajOpis->setText(caption(polish, "szukaj opis >>", "look for des.>>"));
     c.linki->setText(caption(polish, "spacje zastąp", "replace space"));
+    m_draftBar->writeCaptions(polish);
     for (int i = 1; i <= 3; ++i) {
         c.usun[i]->setText(caption(polish, "usuń", "remove"));
         c.dodaj[i]->setText(caption(polish, "dodaj", "addit"));
