@@ -41,9 +41,8 @@ QList<Draft> readDrafts(const platform::Database &db, const QString &sql, const 
 
 } // namespace
 
-// A pending read of a cursor keeps SQLite's implicit transaction open, and
-// with it every write of this connection from the file: the drafts are
-// there to survive a kill, so the reads end first, as before any write.
+// As before any write of this connection, the cursors read the rest of
+// their rows first, so that they keep their rows and positions across it.
 qint64 writeOpenDraft(const platform::Database &db, qint64 draftId, qint64 descriptionKey, const QString &text)
 {
     db.completeReads();
@@ -85,8 +84,9 @@ void discardDraft(const platform::Database &db, qint64 draftId)
 std::optional<Draft> takeLeftOpenDraft(const platform::Database &db)
 {
     const QList<Draft> open = readDrafts(
-        db, QStringLiteral("select id, description_key, tekst, written_at from note_drafts where description_key < 0 "
-                           "order by id desc limit 1"),
+        db,
+        QStringLiteral("select id, description_key, tekst, written_at from note_drafts where description_key < 0 "
+                       "order by id desc limit 1"),
         {});
     if (open.isEmpty())
         return std::nullopt;

@@ -55,19 +55,19 @@ void DraftBar::writeCaptions(bool polish)
 {
     m_polish = polish;
     const QString at = m_writtenAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-    m_text->setText(caption(polish, "Opis „%1” ma niezapisany szkic z %2.",
-                            "The description “%1” has an unsaved draft from %2.")
-                        .arg(m_name, at));
+    m_text->setText(
+        caption(polish, "Opis „%1” ma niezapisany szkic z %2.", "The description “%1” has an unsaved draft from %2.")
+            .arg(m_name, at));
     m_insert->setText(caption(polish, "Wstaw szkic", "Insert draft"));
     m_close->setText(caption(polish, "Zamknij", "Close"));
     setAccessibleName(m_text->text());
-    if (isVisible())
+    if (!isHidden())
         place();
 }
 
 bool DraftBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_box && !isHidden() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         place();
     return QFrame::eventFilter(watched, event);
 }
@@ -75,7 +75,7 @@ bool DraftBar::eventFilter(QObject *watched, QEvent *event)
 void DraftBar::place()
 {
     const QRect box = m_box->geometry();
-    const int height = qMin(heightForWidth(box.width()) > 0 ? heightForWidth(box.width()) : sizeHint().height(),
-                            box.height());
+    const int height =
+        qMin(heightForWidth(box.width()) > 0 ? heightForWidth(box.width()) : sizeHint().height(), box.height());
     setGeometry(box.x(), box.bottom() + 1 - height, box.width(), height);
 }

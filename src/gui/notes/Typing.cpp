@@ -69,8 +69,8 @@ void OutlinePanel::offerLeftDraft()
         const std::optional<Draft> left = takeLeftOpenDraft(*db);
         if (!left)
             return;
-        const QVariant stored = db->scalar(QStringLiteral("select tekst from lista3 where identyfikator = ?"),
-                                           {left->descriptionKey});
+        const QVariant stored =
+            db->scalar(QStringLiteral("select tekst from lista3 where identyfikator = ?"), {left->descriptionKey});
         if (stored.isValid() && stored.toString() == left->text) {
             discardDraft(*db, left->id);
             return;
@@ -101,8 +101,8 @@ void OutlinePanel::insertLeftDraft()
             place = m_outline.placeOf(m_leftDraftKey);
     } catch (const platform::DbError &e) {
         platform::MessageBox::show(
-            m_window, caption("Szkicu nie można wstawić: %1.", "The draft cannot be inserted: %1.")
-                          .arg(failureReason(*db, e)));
+            m_window,
+            caption("Szkicu nie można wstawić: %1.", "The draft cannot be inserted: %1.").arg(failureReason(*db, e)));
         return;
     }
     if (!draft || !place) {
