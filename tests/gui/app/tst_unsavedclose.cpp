@@ -189,8 +189,9 @@ private slots:
             end(p->w.get(), TrayExit);
         }
         QCOMPARE(p->boxes.texts,
-                 (QStringList{questionPl, "Tekst nie został zapisany: baza danych jest używana przez inny program. "
-                                          "Tekst pozostaje w polu i można go zapisać ponownie."}));
+                 (QStringList{questionPl,
+                              "Tekst nie został zapisany: baza danych jest używana przez inny program. "
+                              "Tekst pozostaje w polu i można go zapisać ponownie."}));
         QVERIFY(p->w->isVisible());
         QVERIFY(trayOf(p->w.get())->isVisible());
         QCOMPARE(p->ui().teksty()->text(), QStringLiteral("mleko, chleb, masło"));
