@@ -121,6 +121,11 @@ void OutlinePanel::insertLeftDraft()
         if (m_drafts->key() != draft->descriptionKey)
             return;
     }
+    if (m_drafts->unsaved()) {
+        // Typing of its own since the start stays as a draft too.
+        m_drafts->drop();
+        m_drafts->shown(draft->descriptionKey);
+    }
     c.teksty->setTypedText(draft->text);
     c.teksty->colorAll(noteTextColor);
     m_drafts->resume(draft->id);

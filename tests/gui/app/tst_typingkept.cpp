@@ -87,9 +87,8 @@ private slots:
             out += child.readAllStandardOutput();
         QVERIFY2(out.contains("typed\n"), out.constData());
         if (afterPause)
-            QTRY_COMPARE_WITH_TIMEOUT(
-                rows(db, QStringLiteral("select description_key, tekst from note_drafts")), QStringList{"-4|" + typed},
-                20000);
+            QTRY_COMPARE_WITH_TIMEOUT(rows(db, QStringLiteral("select description_key, tekst from note_drafts")),
+                                      QStringList{"-4|" + typed}, 20000);
         ::kill(qint64(child.processId()), signalNumber);
         QVERIFY(child.waitForFinished(20000));
         if (signalNumber == SIGKILL) {
@@ -140,9 +139,10 @@ private slots:
     {
         testsupport::DataFolder folder;
         const QString db = folder.file(QStringLiteral("wexli.db"));
-        testsupport::execSql(db, QString::fromUtf8(testsupport::readFile(testsupport::dataPath("outline-small.sql")))
-                                     + QStringLiteral("insert into note_drafts (description_key, tekst, written_at) "
-                                                      "values (-4, 'szkic', 0), (-30, 'starszy', 0);"));
+        testsupport::execSql(db,
+                             QString::fromUtf8(testsupport::readFile(testsupport::dataPath("outline-small.sql")))
+                                 + QStringLiteral("insert into note_drafts (description_key, tekst, written_at) "
+                                                  "values (-4, 'szkic', 0), (-30, 'starszy', 0);"));
         testsupport::MessageBoxRecorder boxes;
         auto w = testsupport::startProgram();
         QVERIFY(w);
@@ -154,6 +154,30 @@ private slots:
                  (QStringList{"4|szkic", "30|starszy"}));
         QCOMPARE(boxes.texts, QStringList());
         QVERIFY(w->close());
+        QCOMPARE(boxes.texts, QStringList());
+    }
+
+    // Put into the box over typing of its own, the draft leaves that typing
+    // as a draft as well.
+    void insertKeepsTheTypingItReplaces()
+    {
+        testsupport::DataFolder folder;
+        const QString db = folder.file(QStringLiteral("wexli.db"));
+        testsupport::execSql(db,
+                             QString::fromUtf8(testsupport::readFile(testsupport::dataPath("outline-small.sql")))
+                                 + QStringLiteral("insert into note_drafts (description_key, tekst, written_at) "
+                                                  "values (-2, 'szkic', 0);"));
+        testsupport::MessageBoxRecorder boxes;
+        auto w = testsupport::startProgram();
+        QVERIFY(w);
+        const MainWindow ui(w.get());
+        clickPath(w.get(), QStringLiteral("1:0"));
+        QCOMPARE(ui.teksty()->text(), QStringLiteral("Zupa\r\nbarszcz czerwony"));
+        typeText(ui.teksty(), QStringLiteral("x"));
+        click(control<QPushButton>(w.get(), QStringLiteral("insertDraft")));
+        QCOMPARE(ui.teksty()->text(), QStringLiteral("szkic"));
+        QCOMPARE(rows(db, QStringLiteral("select description_key, tekst from note_drafts order by id")),
+                 (QStringList{"2|szkic", "2|xZupa\r\nbarszcz czerwony"}));
         QCOMPARE(boxes.texts, QStringList());
     }
 };
