@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/notes/DraftKeeper.h"
 
 #include "core/notes/Drafts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
 #include "gui/notes/OutlineTest.h"
