@@ -4,6 +4,7 @@
 #include "gui/platform/TermSignal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QProcess>
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(boxes.texts, QStringList());
     }
 
-    // "Zamknij" puts nothing into the box; the draft stays for later.
+    // "Zamknij" puts nothing into the box; the drafts stay for later.
     void closedNoticeLeavesTheBox()
     {
         testsupport::DataFolder folder;
@@ -149,6 +150,12 @@ private slots:
         QVERIFY(w);
         auto *bar = control<QFrame>(w.get(), QStringLiteral("draftBar"));
         QVERIFY(bar->isVisible());
+        // The newest draft is offered, in the interface language.
+        QTest::mouseClick(control<QCheckBox>(w.get(), QStringLiteral("jezyk")), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(bar, QStringLiteral("draftText"))->text(),
+                 QStringLiteral("The description “Róże” has an unsaved draft from 1970-01-01 01:00."));
+        QCOMPARE(control<QPushButton>(bar, QStringLiteral("insertDraft"))->text(), QStringLiteral("Insert draft"));
+        QCOMPARE(control<QPushButton>(bar, QStringLiteral("closeDraftBar"))->text(), QStringLiteral("Close"));
         click(control<QPushButton>(bar, QStringLiteral("closeDraftBar")));
         QVERIFY(!bar->isVisible());
         QCOMPARE(rows(db, QStringLiteral("select description_key, tekst from note_drafts order by id")),
