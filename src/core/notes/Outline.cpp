@@ -6,6 +6,7 @@
 #include "core/platform/Transaction.h"
 
 #include <exception>
+#include <functional>
 
 namespace notes {
 
@@ -190,58 +191,88 @@ void Outline::writeDescriptionRow(qint64 secondaryId, const QString &name, const
 
 // Each add gives its level's rows as the file holds them, read again after
 // the write: the list may have held another subject's entries after a
-// failed selection, or missed rows another program added.
+// failed selection, or missed rows another program added. An add writes
+// its rows in one transaction: when any of them is refused none is stored,
+// the current keys stay and no names come back, so the window stays as it
+// was.
 Added Outline::addMain(const QString &name)
 {
-    Added result;
-    result.stamp = common::dateStamp();
-    try {
+    return addRows([&](Added &result) {
         writeMainRow(name);
         m_mainId = m_notka.field(MainColumn::key).toLongLong();
         m_notka.setRecordSource(Query::mainSubjects);
         m_notka.refresh();
-        result.names = m_notka.texts(MainColumn::name);
+        const QStringList names = m_notka.texts(MainColumn::name);
 
         writeSecondaryRow(m_mainId, name + QLatin1Char('2'));
         m_secondaryId = m_notka.field(SecondaryColumn::key).toLongLong();
         writeDescriptionRow(m_secondaryId, name + QLatin1Char('3'), result.stamp);
-    } catch (const platform::DbError &e) {
-        result.failure = failureOf(e);
-    }
-    return result;
+        return names;
+    });
 }
 
 Added Outline::addSecondary(const QString &name)
 {
-    Added result;
-    result.stamp = common::dateStamp();
-    try {
+    return addRows([&](Added &result) {
         writeSecondaryRow(m_mainId, name);
         m_secondaryId = m_notka.field(SecondaryColumn::key).toLongLong();
         m_notka.setRecordSource(Query::withKey(Query::secondaryOf, m_mainId));
         m_notka.refresh();
-        result.names = m_notka.texts(SecondaryColumn::name);
+        const QStringList names = m_notka.texts(SecondaryColumn::name);
 
         writeDescriptionRow(m_secondaryId, name + QLatin1Char('3'), result.stamp);
-    } catch (const platform::DbError &e) {
-        result.failure = failureOf(e);
-    }
-    return result;
+        return names;
+    });
 }
 
 Added Outline::addDescription(const QString &name)
 {
-    Added result;
-    result.stamp = common::dateStamp();
-    try {
+    return addRows([&](Added &result) {
         writeDescriptionRow(m_secondaryId, name, result.stamp);
         m_notka.setRecordSource(Query::withKey(Query::descriptionsOf, m_secondaryId));
         m_notka.refresh();
-        result.names = m_notka.texts(DescriptionColumn::name);
+        return m_notka.texts(DescriptionColumn::name);
+    });
+}
+
+Added Outline::addRows(const std::function<QStringList(Added &)> &write)
+{
+    Added result;
+    result.stamp = common::dateStamp();
+    const qint64 mainId = m_mainId, secondaryId = m_secondaryId;
+    std::optional<platform::Transaction> transaction;
+    try {
+        requireOpen(m_db);
+        transaction.emplace(*m_db);
+        QStringList names = write(result);
+        transaction->commit();
+        result.names = std::move(names);
     } catch (const platform::DbError &e) {
+        // Classified while the error is still the connection's last.
         result.failure = failureOf(e);
+        transaction.reset();
+        m_mainId = mainId;
+        m_secondaryId = secondaryId;
     }
     return result;
+}
+
+std::optional<Place> Outline::placeOf(qint64 descriptionKey)
+{
+    requireOpen(m_db);
+    if (!m_db->scalar(reachableQuery, {descriptionKey}).isValid())
+        return std::nullopt;
+    const qint64 secondaryId =
+        m_db->scalar(QStringLiteral("select identyfikatorlisty2 from lista3 where identyfikator = ?"), {descriptionKey})
+            .toLongLong();
+    const qint64 mainId =
+        m_db->scalar(QStringLiteral("select identyfikatorlisty1 from lista2 where identyfikator = ?"), {secondaryId})
+            .toLongLong();
+    Place place;
+    place.mainPosition = walkTo(Query::mainSubjects, mainId);
+    place.secondaryPosition = walkTo(Query::withKey(Query::secondaryOf, mainId), secondaryId);
+    place.descriptionPosition = walkTo(Query::withKey(Query::descriptionsOf, secondaryId), descriptionKey);
+    return place;
 }
 
 // Only the row changes; keys, children and the current entries stay.

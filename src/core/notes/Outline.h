@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The outline of notes: three levels (main subjects, secondary subjects,
@@ -95,6 +96,13 @@ struct SearchStep {
 
 enum class SearchKind { None, Descriptions, Texts };
 
+// Where a description stands: its list positions at each level.
+struct Place {
+    int mainPosition = 0;
+    int secondaryPosition = 0;
+    int descriptionPosition = 0;
+};
+
 // The outline's operations over one notes database, through two cursors:
 // one for the lists and the note text, one for the search's result (and the
 // walk over a main subject's children while it is deleted). It keeps the
@@ -121,10 +129,15 @@ public:
 
     // Adds a main subject with a secondary subject name+"2" and a
     // description name+"3" under it; a secondary subject with a description
-    // name+"3"; a description. The name is used as given.
+    // name+"3"; a description. The name is used as given. All the rows of
+    // an add are stored, or none.
     Added addMain(const QString &name);
     Added addSecondary(const QString &name);
     Added addDescription(const QString &name);
+
+    // Where the description of that key is listed, when it is in the file
+    // under subjects that are. Throws DbError.
+    std::optional<Place> placeOf(qint64 descriptionKey);
 
     // Names the entry at position of a level.
     std::optional<Failure> rename(int level, int position, const QString &name);
@@ -161,6 +174,7 @@ private:
     void writeMainRow(const QString &name);
     void writeSecondaryRow(qint64 mainId, const QString &name);
     void writeDescriptionRow(qint64 secondaryId, const QString &name, const QString &text);
+    Added addRows(const std::function<QStringList(Added &)> &write);
     void deleteRowOf(const QString &query, qint64 key);
     void removeMain();
     void removeSecondary();

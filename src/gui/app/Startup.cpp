@@ -280,14 +280,23 @@ void wexli::Form_Unload(bool &cancel)
         cancel = true;
         return;
     }
+    // Unsaved typing is the user's to save or drop; a cancel or a failed
+    // save keeps the program running with the text in its box.
+    if (!m_outline->mayEnd()) {
+        exitRequested = false;
+        cancel = true;
+        return;
+    }
     cancel = false;
     exitProgram();
 }
 
 void wexli::exitProgram()
 {
-    // From here on the program ends, whoever asked.
+    // From here on the program ends, whoever asked. Typing nobody was
+    // asked about (the end of a session) stays as a draft.
     exitRequested = true;
+    m_outline->keepTyping();
     Module1::Settings &s = m_state.settings;
     if (m_form1)
         m_form1->storePlace();

@@ -219,5 +219,10 @@ void wexli::mnuExit_Click()
 {
     removeTrayIcon();
     exitRequested = true;
-    close();
+    // Kept running (unsaved typing the user did not let go): the icon is
+    // the way back.
+    if (!close() && m_tray) {
+        m_tray->show();
+        m_trayWatch->start();
+    }
 }

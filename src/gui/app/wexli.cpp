@@ -17,6 +17,7 @@
 #include "gui/platform/Twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSessionManager>
 
 using platform::winColor;
 using platform::Twips::place;
@@ -155,6 +157,9 @@ void wexli::connectControls()
     connect(mnuRestore, &QAction::triggered, this, &wexli::mnuRestore_Click);
     connect(mnuUkryj, &QAction::triggered, this, &wexli::mnuUkryj_Click);
     connect(mnuExit, &QAction::triggered, this, &wexli::mnuExit_Click);
+    // A session manager asks before it ends the session: the typing is
+    // kept first, as the session may end the program without a word.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_outline->keepTyping(); });
 }
 
 bool wexli::event(QEvent *event)

@@ -22,16 +22,14 @@ void OutlinePanel::dodaj_Click(int index)
         emptyNameEnding(index);
         return;
     }
-    if (index > 1)
-        c.teksty->setText(QString());
     const Added added = index == 1 ? m_outline.addMain(name)
         : index == 2               ? m_outline.addSecondary(name)
                                    : m_outline.addDescription(name);
-    if (added.names)
-        fillList(index, *added.names);
     if (added.failure) {
-        // The main level tells the engine's text; the lower levels say what
-        // was not stored and why. The typed name stays in its box either way.
+        // Nothing was stored: the lists, the selection and the note text
+        // stay as they were. The main level tells the engine's text; the
+        // lower levels say what was not stored and why. The typed name
+        // stays in its box either way.
         if (index == 1) {
             platform::MessageBox::show(m_window, added.failure->error.message());
         } else {
@@ -40,6 +38,8 @@ void OutlinePanel::dodaj_Click(int index)
         }
         return;
     }
+    if (added.names)
+        fillList(index, *added.names);
     showAdded(index, added, name);
     c.List[index]->setFocus();
 }
@@ -56,7 +56,7 @@ void OutlinePanel::showAdded(int index, const Added &added, const QString &name)
 {
     const auto last = [this](int level) { return c.List[level]->count() - 1; };
     if (index == 1) {
-        c.teksty->setText(added.stamp);
+        showText(added.stamp, 0);
         setListIndex(1, last(1));
         setListIndex(2, last(2));
         setListIndex(3, last(3));
@@ -64,12 +64,13 @@ void OutlinePanel::showAdded(int index, const Added &added, const QString &name)
         setEntryText(3, name + QLatin1Char('3'));
     } else if (index == 2) {
         setEntryText(3, name + QLatin1Char('3'));
-        c.teksty->setText(added.stamp);
+        showText(added.stamp, 0);
         setListIndex(2, last(2));
         setListIndex(3, last(3));
     } else {
         setListIndex(3, last(3));
-        c.teksty->setText(added.stamp);
+        // The new description's own text: the stamp it was stored with.
+        showText(added.stamp, m_outline.shownDescriptionId());
         c.teksty->colorAll(noteTextColor);
         zapisztekst_Click(0);
         c.teksty->setSelStart(c.teksty->length() + 1);

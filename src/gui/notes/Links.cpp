@@ -206,6 +206,7 @@ void OutlinePanel::linki_Click()
     // The box would give the new text the format at the caret, a search
     // mark perhaps; the text is to come back in its plain colour.
     c.teksty->setCurrentCharFormat(QTextCharFormat());
-    c.teksty->setText(all);
+    // Typing like any other: saved only by "zapisz tekst".
+    c.teksty->setTypedText(all);
     c.teksty->setSelLength(0);
 }

@@ -76,7 +76,7 @@ void OutlinePanel::selectDescription()
     if (selected.found)
         setEntryText(3, c.List[3]->item(listIndex(3))->text());
     if (selected.text) {
-        c.teksty->setText(*selected.text);
+        showText(*selected.text, m_outline.shownDescriptionId());
         c.teksty->colorAll(noteTextColor);
     }
     if (selected.failure)

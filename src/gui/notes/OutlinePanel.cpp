@@ -3,6 +3,8 @@
 
 #include "core/common/Captions.h"
 #include "gui/platform/ApplyCaptions.h"
+#include "gui/notes/DraftBar.h"
+#include "gui/notes/DraftKeeper.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/RichTextView.h"
@@ -39,6 +41,7 @@ void OutlinePanel::createControls()
     c.teksty = named(new platform::RichTextView(w), QStringLiteral("teksty"));
     c.teksty->setFrameShape(QFrame::NoFrame);
     paintControl(c.teksty, colours::listBack, colours::noteText);
+    m_drafts = new DraftKeeper(c.teksty, this);
 
     for (int i = 1; i <= 3; ++i) {
         c.List[i] = named(new QListWidget(w), indexedName("List", i));
@@ -69,6 +72,9 @@ void OutlinePanel::createControls()
     paintControl(c.Text2, colours::listBack, colours::windowText);
     c.Text1 = named(new QLineEdit(w), QStringLiteral("Text1"));
     paintControl(c.Text1, colours::listBack, colours::windowText);
+
+    // Last, so that it lies over the note text.
+    m_draftBar = new DraftBar(w, c.teksty);
 }
 
 void OutlinePanel::connectControls()
@@ -101,6 +107,7 @@ void OutlinePanel::connectControls()
         c.Text1->setFocus(Qt::ShortcutFocusReason);
         c.Text1->selectAll();
     });
+    connect(m_draftBar, &DraftBar::insertRequested, this, &OutlinePanel::insertLeftDraft);
 }
 
 bool OutlinePanel::eventFilter(QObject *watched, QEvent *event)
@@ -129,6 +136,8 @@ void OutlinePanel::load(const platform::Database *db)
     const QStringList names = m_outline.loadMainSubjects();
     c.List[1]->clear();
     c.List[1]->addItems(names);
+    m_drafts->setDatabase(db);
+    offerLeftDraft();
 }
 
 void OutlinePanel::focusTeksty()
@@ -140,6 +149,7 @@ void OutlinePanel::focusTeksty()
 void OutlinePanel::writeCaptions(bool polish)
 {
     platform::applyCaptions(m_window, common::captions::outline, polish);
+    m_draftBar->writeCaptions(polish);
 }
 
 // What a screen reader says for each control: lists and boxes after their

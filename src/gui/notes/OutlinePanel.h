@@ -8,6 +8,8 @@
 
 #include <array>
 
+class DraftBar;
+class DraftKeeper;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -68,6 +70,14 @@ public:
     void setListIndex(int index, int position);
     void focusTeksty();
 
+    // --- Typing that is not saved (Drafts.cpp) ---
+    // Before the program ends on the user's word: with unsaved typing in
+    // the note box, asks whether to save it. False when the program is to
+    // go on: the user cancelled, or the save failed and said why.
+    bool mayEnd();
+    // The program ends with no one to ask: the typing is kept as a draft.
+    void keepTyping();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -80,7 +90,8 @@ private:
     // True when the key was handled here.
     bool List_KeyDown(int index, int key);
     int listIndex(int index) const;
-    void zapisztekst_Click(int index);
+    // True when the file took the change.
+    bool zapisztekst_Click(int index);
     void dodaj_Click(int index);
     void zmien_Click(int index);
     void usun_Click(int index);
@@ -104,6 +115,12 @@ private:
     void setEntryText(int index, const QString &name);
     void emptyNameEnding(int index);
     void showAdded(int index, const notes::Added &added, const QString &name);
+    // Puts a text into the note box: the stored text of the description of
+    // that key, or, with 0, a text that is no description's. The typing the
+    // box held stays as its description's draft.
+    void showText(const QString &text, qint64 key);
+    void offerLeftDraft();
+    void insertLeftDraft();
 
     QWidget *m_window;
     Controls c;
@@ -116,4 +133,10 @@ private:
     bool autoSelectDescription = true;
     // The search whose match is being shown.
     notes::SearchKind m_showingMatch = notes::SearchKind::None;
+
+    DraftKeeper *m_drafts = nullptr;
+    DraftBar *m_draftBar = nullptr;
+    // The draft left open by the last run, while its notice is up.
+    qint64 m_leftDraftId = 0;
+    qint64 m_leftDraftKey = 0;
 };

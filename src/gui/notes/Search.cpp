@@ -89,7 +89,7 @@ void OutlinePanel::searchStep(notes::SearchKind kind)
 
 void OutlinePanel::wybieraj(const notes::SearchStep &found)
 {
-    c.teksty->setText(found.text);
+    showText(found.text, 0);
     RestoreAutoSelect restore(autoSelectDescription);
     autoSelectDescription = false;
     setListIndex(1, found.mainPosition);

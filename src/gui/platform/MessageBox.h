@@ -9,11 +9,13 @@ class QWidget;
 
 namespace platform {
 
-// The program's message boxes: no icon, no title of their own, OK only or
-// OK and Cancel. Tests install a handler that answers them and records text.
+// The program's message boxes: no icon, no title of their own, OK only, OK
+// and Cancel, or the question before unsaved text would go: Save (the
+// default), Don't save and Cancel, captioned in the interface language.
+// Tests install a handler that answers them and records text.
 namespace MessageBox {
-enum class Buttons { Ok, OkCancel };
-enum class Answer { Ok, Cancel };
+enum class Buttons { Ok, OkCancel, SaveDiscardCancel };
+enum class Answer { Ok, Cancel, Save, Discard };
 
 Answer show(QWidget *parent, const QString &text, Buttons buttons = Buttons::Ok);
 

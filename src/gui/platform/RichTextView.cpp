@@ -136,6 +136,26 @@ void RichTextView::setText(const QString &text)
     decorateVisible();
 }
 
+void RichTextView::setTypedText(const QString &text)
+{
+    QString given = std::move(m_stored);
+    setText(text);
+    m_stored = std::move(given);
+    m_editFrom = 0;
+    m_editAfter = 0;
+}
+
+bool RichTextView::changed() const
+{
+    return m_editFrom >= 0 && storedText() != m_stored;
+}
+
+void RichTextView::markStored()
+{
+    m_stored = storedText();
+    m_editFrom = m_editAfter = -1;
+}
+
 int RichTextView::length() const
 {
     return document()->characterCount() - 1;

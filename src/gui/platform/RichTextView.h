@@ -35,6 +35,13 @@ public:
     QString storedText() const;
     // Replaces the whole content; earlier colouring is gone.
     void setText(const QString &text);
+    // Replaces the whole content as typing would: the text last given by
+    // setText stays the one it is compared with and stored against.
+    void setTypedText(const QString &text);
+    // Whether the content differs from the text last given by setText.
+    bool changed() const;
+    // The content was stored: it is now the text the view compares with.
+    void markStored();
     // Length of the content in the view's characters.
     int length() const;
 

@@ -205,15 +205,15 @@ void tst_adding::refusedRow_data()
     QTest::addColumn<QStringList>("keptRows");
     QTest::addColumn<QString>("focus");
 
-    // Nothing is undone: what was written before the refusal stays. Every
-    // level says that the add failed; the lower ones keep the name typed.
+    // An add stores all its rows or none: a row refused after the first
+    // leaves none of them. Every level says that the add failed; the lower
+    // ones keep the name typed.
     // The first start speaks the desktop's language (ctest runs this under en_US and C too).
     const QString failed = qEnvironmentVariable("LANG").startsWith(QLatin1String("pl"))
         ? QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.")
         : QStringLiteral("Adding \"Nowy\" failed: odmowa. The name stays in the box.");
-    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
-    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{"2|23|3|Nowy|"}
-                                       << "Text(2)";
+    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{} << "dodaj(1)";
+    QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{} << "Text(2)";
     QTest::newRow("description") << 3 << "lista3" << QStringList{failed} << QStringList{} << "Text(3)";
 }
 
@@ -230,14 +230,19 @@ void tst_adding::refusedRow()
                        .arg(refusingTable));
     const MainWindow w = p->ui();
     const QStringList before = outline(p->db());
+    const QList<QStringList> listsBefore{items(w.List(1)), items(w.List(2)), items(w.List(3))};
+    const QList<int> selectedBefore{selectedRow(w.List(1)), selectedRow(w.List(2)), selectedRow(w.List(3))};
+    const QString noteBefore = w.teksty()->text();
     type(w.Text(level), QStringLiteral("Nowy"));
     click(w.dodaj(level));
 
     QCOMPARE(p->boxes.texts, messages);
     QCOMPARE(newRows(before, outline(p->db())), keptRows);
-    QCOMPARE(w.List(level)->item(w.List(level)->count() - 1)->text() == QLatin1String("Nowy"), level < 3);
-    if (level > 1)
-        QCOMPARE(w.teksty()->text(), QString());
+    // The window shows what it showed before the press.
+    QCOMPARE((QList<QStringList>{items(w.List(1)), items(w.List(2)), items(w.List(3))}), listsBefore);
+    QCOMPARE((QList<int>{selectedRow(w.List(1)), selectedRow(w.List(2)), selectedRow(w.List(3))}), selectedBefore);
+    QVERIFY(!noteBefore.isEmpty());
+    QCOMPARE(w.teksty()->text(), noteBefore);
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     QCOMPARE(w.Text(level)->text(), QStringLiteral("Nowy"));
 }
