@@ -1,7 +1,9 @@
 #include "core/notes/Outline.h"
 
 #include "core/common/DateText.h"
+#include "core/notes/NoteVersions.h"
 #include "core/notes/Queries.h"
+#include "core/notes/Trash.h"
 #include "core/platform/Transaction.h"
 
 #include <exception>
@@ -274,6 +276,8 @@ std::optional<Failure> Outline::remove(int level)
     try {
         requireOpen(m_db);
         transaction.emplace(*m_db);
+        // The rows go to the trash first, in the same transaction.
+        trash::keep(*m_db, level, level == 1 ? m_mainId : level == 2 ? m_secondaryId : m_descriptionId);
         if (level == 1)
             removeMain();
         else if (level == 2)
@@ -363,6 +367,7 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
         result.outcome = TextChange::Outcome::NoDescription;
         return result;
     }
+    std::optional<platform::Transaction> transaction;
     try {
         // The descriptions are read again rather than taken from whatever
         // the cursor last held: after a rename it holds another level's
@@ -380,11 +385,18 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
             result.outcome = TextChange::Outcome::NoDescription;
             return result;
         }
-        m_notka.setField(DescriptionColumn::text, store ? text : result.stamp);
+        // The text replaced stays as a version; both or neither reach the file.
+        const QString newText = store ? text : result.stamp;
+        requireOpen(m_db);
+        transaction.emplace(*m_db);
+        versions::keep(*m_db, m_shownDescriptionId, newText);
+        m_notka.setField(DescriptionColumn::text, newText);
         m_notka.update();
+        transaction->commit();
     } catch (const platform::DbError &e) {
         result.outcome = TextChange::Outcome::Failed;
         result.failure = failureOf(e);
+        transaction.reset();
     }
     return result;
 }

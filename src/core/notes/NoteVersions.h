@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/platform/Database.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The earlier texts of each note: the versions a save or a removal replaced
+// (kept as Schema.h says), and the drafts of typing that was never saved.
+namespace notes::versions {
+
+// Keeps the stored note of a description as a version, copied inside the
+// file, unless it already is text; then drops the versions past what is
+// kept. Runs in the caller's transaction, before the note is replaced.
+// Throws DbError.
+void keep(const platform::Database &db, qint64 descriptionKey, const QString &text);
+
+struct Earlier {
+    enum class Kind { Version, Draft };
+    Kind kind = Kind::Version;
+    qint64 id = 0;
+    QDateTime at;
+    QString preview; // the first characters, on one line
+};
+
+// The versions and drafts of a description, the newest first. Throws DbError.
+QList<Earlier> earlier(const platform::Database &db, qint64 descriptionKey);
+// The whole text of one; empty when it is gone. Throws DbError.
+QString text(const platform::Database &db, const Earlier &which);
+
+} // namespace notes::versions
