@@ -147,8 +147,9 @@ Restored restoreEntry(const Database &db, qint64 id)
               {id})) {
         const bool free = !inOutline(db, 2, key);
         const qint64 main =
-            integer(db, QStringLiteral("select identyfikatorlisty1 from trash_lista2 where trash_id = ? and "
-                                       "identyfikator = ?"),
+            integer(db,
+                    QStringLiteral("select identyfikatorlisty1 from trash_lista2 where trash_id = ? and "
+                                   "identyfikator = ?"),
                     {id, key});
         const auto moved = mainKeys.find(main);
         db.exec(QStringLiteral("insert into lista2 (identyfikator, identyfikatorlisty1, nazwa2) select ?, ?, nazwa2 "
@@ -176,14 +177,15 @@ Restored restoreEntry(const Database &db, qint64 id)
         restored.mainKey = mainOf(db, restored.secondaryKey);
     } else {
         restored.descriptionKey = entryKey;
-        restored.secondaryKey = integer(
-            db, QStringLiteral("select identyfikatorlisty2 from lista3 where identyfikator = ?"), {entryKey});
+        restored.secondaryKey =
+            integer(db, QStringLiteral("select identyfikatorlisty2 from lista3 where identyfikator = ?"), {entryKey});
         restored.mainKey = mainOf(db, restored.secondaryKey);
     }
     if (level != 3)
         restored.descriptionKey =
-            integer(db, QStringLiteral("select identyfikator from lista3 where identyfikatorlisty2 = ? order by "
-                                       "identyfikator limit 1"),
+            integer(db,
+                    QStringLiteral("select identyfikator from lista3 where identyfikatorlisty2 = ? order by "
+                                   "identyfikator limit 1"),
                     {restored.secondaryKey ? restored.secondaryKey
                                            : integer(db,
                                                      QStringLiteral("select identyfikator from lista2 where "
@@ -224,23 +226,21 @@ void eraseWhere(const Database &db, const QString &condition, const QVariantList
 void keep(const Database &db, int level, qint64 key)
 {
     const QString table = QStringLiteral("lista%1").arg(level);
-    const QString parentColumn = level == 2 ? QStringLiteral("identyfikatorlisty1")
-                                            : QStringLiteral("identyfikatorlisty2");
-    const QVariant parent = level == 1 ? QVariant(0)
-                                       : db.scalar(QStringLiteral("select %2 from %1 where identyfikator = ?")
-                                                       .arg(table, parentColumn),
-                                                   {key});
+    const QString parentColumn =
+        level == 2 ? QStringLiteral("identyfikatorlisty1") : QStringLiteral("identyfikatorlisty2");
+    const QVariant parent = level == 1
+        ? QVariant(0)
+        : db.scalar(QStringLiteral("select %2 from %1 where identyfikator = ?").arg(table, parentColumn), {key});
     // Its place among the siblings; the lists keep the order of the keys.
-    const qint64 position =
-        level == 1 ? integer(db, QStringLiteral("select count(*) from lista1 where identyfikator < ?"), {key})
-                   : integer(db,
-                             QStringLiteral("select count(*) from %1 where %2 = ? and identyfikator < ?")
-                                 .arg(table, parentColumn),
-                             {parent, key});
-    db.exec(QStringLiteral("insert into trash (level, entry_key, parent_key, position, deleted_at) values (?, ?, "
-                           "?, ?, ?)"),
-            {level, key, parent.isValid() ? parent.toLongLong() : 0, position,
-             platform::Clock::now().toSecsSinceEpoch()});
+    const qint64 position = level == 1
+        ? integer(db, QStringLiteral("select count(*) from lista1 where identyfikator < ?"), {key})
+        : integer(db,
+                  QStringLiteral("select count(*) from %1 where %2 = ? and identyfikator < ?").arg(table, parentColumn),
+                  {parent, key});
+    db.exec(
+        QStringLiteral("insert into trash (level, entry_key, parent_key, position, deleted_at) values (?, ?, "
+                       "?, ?, ?)"),
+        {level, key, parent.isValid() ? parent.toLongLong() : 0, position, platform::Clock::now().toSecsSinceEpoch()});
     const qint64 id = lastRow(db);
     const int before = sqlite3_total_changes(db.handle());
     copyRows(db, level, key, id);

@@ -35,6 +35,7 @@ void wexli::tekstyAnPol()
     mnuRestore->setText(caption(polish, "Pokaż", "Show"));
     mnuUkryj->setText(caption(polish, "Ukryj", "Hide"));
     mnuExit->setText(caption(polish, "Zakończ", "Exit"));
+    menu->findChild<QAction *>(QStringLiteral("mnuKosz"))->setText(caption(polish, "Kosz…", "Trash…"));
 
     // Writing into the calendar creates it hidden; it is never shown here.
     form1()->writeCaptions(polish);

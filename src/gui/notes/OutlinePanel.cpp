@@ -90,6 +90,7 @@ void OutlinePanel::connectControls()
     connect(c.Text1, &QLineEdit::returnPressed, this, &OutlinePanel::SzukajTekst_Click);
     c.Text1->installEventFilter(this);
     c.Text2->installEventFilter(this);
+    connectKeepingMenus();
 }
 
 bool OutlinePanel::eventFilter(QObject *watched, QEvent *event)
@@ -115,6 +116,7 @@ void OutlinePanel::load(const platform::Database *db)
         for (int i = 1; i <= 3; ++i)
             c.List[i]->clear();
     }
+    eraseOldTrash();
     const QStringList names = m_outline.loadMainSubjects();
     c.List[1]->clear();
     c.List[1]->addItems(names);
@@ -128,6 +130,7 @@ void OutlinePanel::focusTeksty()
 
 void OutlinePanel::writeCaptions(bool polish)
 {
+    m_polish = polish;
     c.zapisztekst[0]->setText(caption(polish, "zapisz tekst", "save text"));
     c.zapisztekst[1]->setText(caption(polish, "usuń tekst", "remove text"));
     c.SzukajTekst->setText(caption(polish, "szukaj tekst >>", "look for text >>"));

@@ -3,6 +3,7 @@
 #include "core/notes/Outline.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -12,6 +13,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class TrashWindow;
+
+namespace notes::trash {
+struct Restored;
+}
 
 namespace platform {
 class Database;
@@ -67,6 +73,10 @@ public:
     void setListIndex(int index, int position);
     void focusTeksty();
 
+    // The trash window, over the outline's database; opened from the lists'
+    // menu and the tray.
+    void showTrash();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -104,6 +114,12 @@ private:
     void emptyNameEnding(int index);
     void showAdded(int index, const notes::Added &added, const QString &name);
 
+    // --- Trash and earlier versions ---
+    void connectKeepingMenus();
+    void eraseOldTrash();
+    void showRestored(const notes::trash::Restored &restored);
+    void showEarlierVersions();
+
     QWidget *m_window;
     Controls c;
     notes::Outline m_outline;
@@ -115,4 +131,6 @@ private:
     bool autoSelectDescription = true;
     // The search whose match is being shown.
     notes::SearchKind m_showingMatch = notes::SearchKind::None;
+    bool m_polish = true;
+    QPointer<TrashWindow> m_trashWindow;
 };
