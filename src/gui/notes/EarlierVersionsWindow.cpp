@@ -49,16 +49,18 @@ EarlierVersionsWindow::EarlierVersionsWindow(QWidget *parent, const platform::Da
     try {
         m_earlier = notes::versions::earlier(*db, descriptionKey);
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(parent, caption(polish, "Nie można odczytać wcześniejszych wersji: %1.",
-                                                   "The earlier versions cannot be read: %1.")
-                                               .arg(notes::failureReason(*db, e)));
+        platform::MessageBox::show(
+            parent,
+            caption(polish, "Nie można odczytać wcześniejszych wersji: %1.", "The earlier versions cannot be read: %1.")
+                .arg(notes::failureReason(*db, e)));
     }
     const QLocale locale = polish ? QLocale(QLocale::Polish) : QLocale(QLocale::English);
     for (const Earlier &e : m_earlier)
-        new QTreeWidgetItem(m_list, {locale.toString(e.at.toLocalTime(), QLocale::ShortFormat),
-                                     e.kind == Earlier::Kind::Draft ? caption(polish, "szkic", "draft")
-                                                                    : caption(polish, "wersja", "version"),
-                                     e.preview});
+        new QTreeWidgetItem(
+            m_list,
+            {locale.toString(e.at.toLocalTime(), QLocale::ShortFormat),
+             e.kind == Earlier::Kind::Draft ? caption(polish, "szkic", "draft") : caption(polish, "wersja", "version"),
+             e.preview});
     if (m_earlier.isEmpty())
         m_preview->setPlainText(caption(polish, "Ta notatka nie ma jeszcze wcześniejszych wersji.",
                                         "This note has no earlier versions yet."));
@@ -94,8 +96,9 @@ void EarlierVersionsWindow::useSelected()
         accept();
         m_chosen(text);
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, caption(m_polish, "Nie można odczytać tej wersji: %1.",
-                                                 "This version cannot be read: %1.")
-                                             .arg(notes::failureReason(*m_db, e)));
+        platform::MessageBox::show(
+            this,
+            caption(m_polish, "Nie można odczytać tej wersji: %1.", "This version cannot be read: %1.")
+                .arg(notes::failureReason(*m_db, e)));
     }
 }

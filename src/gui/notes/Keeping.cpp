@@ -67,7 +67,8 @@ void OutlinePanel::eraseOldTrash()
     if (!m_outline.database())
         return;
     try {
-        trash::eraseDeletedBefore(*m_outline.database(), platform::Clock::now().addDays(-trash::keptDays));
+        trash::eraseDeletedBefore(*m_outline.database(),
+                                  platform::Clock::now().addSecs(-qint64(trash::keptDays) * 86400));
     } catch (const platform::DbError &e) {
         qWarning().noquote() << "The old entries of the trash were not erased:" << e.message();
     }
@@ -92,9 +93,7 @@ void OutlinePanel::showRestored(const trash::Restored &restored)
 {
     const platform::Database &db = *m_outline.database();
     try {
-        const QStringList names = m_outline.loadMainSubjects();
-        c.List[1]->clear();
-        c.List[1]->addItems(names);
+        fillList(1, m_outline.loadMainSubjects());
         const qint64 secondary = restored.secondaryKey;
         setListIndex(1, positionOf(db, 1, restored.mainKey, 0));
         if (secondary)
@@ -111,15 +110,16 @@ void OutlinePanel::showEarlierVersions()
     const qint64 key = m_outline.shownDescriptionId();
     if (!m_outline.database() || key == 0 || listIndex(3) < 0)
         return;
-    auto *window = new EarlierVersionsWindow(m_window, m_outline.database(), key, m_polish, [this, key](const QString &text) {
-        // Only into the note it was taken from; saving it is the user's choice.
-        if (m_outline.shownDescriptionId() != key)
-            return;
-        c.teksty->setText(text);
-        c.teksty->colorAll(noteTextColor);
-        c.teksty->document()->setModified(true);
-        focusTeksty();
-    });
+    auto *window =
+        new EarlierVersionsWindow(m_window, m_outline.database(), key, m_polish, [this, key](const QString &text) {
+            // Only into the note it was taken from; saving it is the user's choice.
+            if (m_outline.shownDescriptionId() != key)
+                return;
+            c.teksty->setText(text);
+            c.teksty->colorAll(noteTextColor);
+            c.teksty->document()->setModified(true);
+            focusTeksty();
+        });
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
 }

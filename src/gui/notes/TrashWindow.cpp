@@ -82,14 +82,15 @@ void TrashWindow::refresh(bool polish)
     try {
         const QLocale locale = polish ? QLocale(QLocale::Polish) : QLocale(QLocale::English);
         for (const notes::trash::Entry &entry : notes::trash::entries(*m_db)) {
-            auto *item = new QTreeWidgetItem(m_entries, {placeText(entry.place),
-                                                         locale.toString(entry.deletedAt.toLocalTime(),
-                                                                         QLocale::ShortFormat)});
+            auto *item = new QTreeWidgetItem(
+                m_entries,
+                {placeText(entry.place), locale.toString(entry.deletedAt.toLocalTime(), QLocale::ShortFormat)});
             item->setData(0, Qt::UserRole, entry.id);
         }
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, caption(polish, "Nie można odczytać kosza: %1.", "The trash cannot be read: %1.")
-                                             .arg(notes::failureReason(*m_db, e)));
+        platform::MessageBox::show(this,
+                                   caption(polish, "Nie można odczytać kosza: %1.", "The trash cannot be read: %1.")
+                                       .arg(notes::failureReason(*m_db, e)));
     }
     m_entries->resizeColumnToContents(1);
     if (m_entries->topLevelItemCount() > 0)
@@ -108,8 +109,9 @@ void TrashWindow::restoreSelected()
         refresh(m_polish);
         m_restored(restored);
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, caption(m_polish, "Nie przywrócono wpisu: %1.", "The entry was not restored: %1.")
-                                             .arg(notes::failureReason(*m_db, e)));
+        platform::MessageBox::show(this,
+                                   caption(m_polish, "Nie przywrócono wpisu: %1.", "The entry was not restored: %1.")
+                                       .arg(notes::failureReason(*m_db, e)));
         refresh(m_polish);
     }
 }
@@ -119,8 +121,9 @@ void TrashWindow::emptyTrash()
     try {
         notes::trash::empty(*m_db);
     } catch (const platform::DbError &e) {
-        platform::MessageBox::show(this, caption(m_polish, "Kosza nie opróżniono: %1.", "The trash was not emptied: %1.")
-                                             .arg(notes::failureReason(*m_db, e)));
+        platform::MessageBox::show(this,
+                                   caption(m_polish, "Kosza nie opróżniono: %1.", "The trash was not emptied: %1.")
+                                       .arg(notes::failureReason(*m_db, e)));
     }
     refresh(m_polish);
 }
