@@ -80,7 +80,8 @@ void EarlierVersionsWindow::showSelected()
     if (row < 0)
         return;
     try {
-        m_preview->setPlainText(notes::versions::text(*m_db, m_earlier.at(row)));
+        QString text = notes::versions::text(*m_db, m_earlier.at(row));
+        m_preview->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     } catch (const platform::DbError &e) {
         m_preview->setPlainText(notes::failureReason(*m_db, e));
     }

@@ -80,9 +80,15 @@ void tst_trash::deleteThenRestore_data()
     QTest::addColumn<QString>("place");  // as the trash lists it
     QTest::addColumn<QString>("shown");  // what the lists select after the restore
 
-    QTest::newRow("main subject") << 1 << "1:0" << "Dom" << "Dom/Kuchnia/Przepisy";
-    QTest::newRow("secondary subject") << 2 << "2:1" << "Dom › Ogród" << "Dom/Ogród/Róże";
-    QTest::newRow("description") << 3 << "3:1" << "Dom › Kuchnia › Zakupy" << "Dom/Kuchnia/Zakupy";
+    QTest::newRow("main subject") << 1 << "1:0"
+                                  << "Dom"
+                                  << "Dom/Kuchnia/Przepisy";
+    QTest::newRow("secondary subject") << 2 << "2:1"
+                                       << "Dom › Ogród"
+                                       << "Dom/Ogród/Róże";
+    QTest::newRow("description") << 3 << "3:1"
+                                 << "Dom › Kuchnia › Zakupy"
+                                 << "Dom/Kuchnia/Zakupy";
 }
 
 void tst_trash::deleteThenRestore()
