@@ -11,10 +11,9 @@
 namespace notes::versions {
 
 // Keeps the stored note of a description as a version, copied inside the
-// file, unless it already is text; then drops the versions past what is
-// kept. Runs in the caller's transaction, before the note is replaced.
-// Throws DbError.
-void keep(const platform::Database &db, qint64 descriptionKey, const QString &text);
+// file, then drops the versions past what is kept. Runs in the caller's
+// transaction, before the note is replaced. Throws DbError.
+void keep(const platform::Database &db, qint64 descriptionKey);
 
 struct Earlier {
     enum class Kind { Version, Draft };

@@ -278,6 +278,7 @@ std::optional<Failure> Outline::remove(int level)
         transaction.emplace(*m_db);
         // The rows go to the trash first, in the same transaction.
         trash::keep(*m_db, level, level == 1 ? m_mainId : level == 2 ? m_secondaryId : m_descriptionId);
+        const trash::CopiedElsewhere copied(*m_db);
         if (level == 1)
             removeMain();
         else if (level == 2)
@@ -389,7 +390,10 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
         const QString newText = store ? text : result.stamp;
         requireOpen(m_db);
         transaction.emplace(*m_db);
-        versions::keep(*m_db, m_shownDescriptionId, newText);
+        // An unchanged text replaces nothing; the row as read tells.
+        if (m_notka.field(DescriptionColumn::text).toString() != newText)
+            versions::keep(*m_db, m_shownDescriptionId);
+        const trash::CopiedElsewhere copied(*m_db);
         m_notka.setField(DescriptionColumn::text, newText);
         m_notka.update();
         transaction->commit();

@@ -213,15 +213,64 @@ void eraseEntry(const Database &db, qint64 id)
     db.exec(QStringLiteral("delete from trash where id = ?"), {id});
 }
 
+QByteArray secureDeleteMode(const Database &db)
+{
+    return db.scalar(QStringLiteral("pragma secure_delete")).toByteArray();
+}
+
+void setSecureDelete(const Database &db, const QByteArray &mode)
+{
+    sqlite3_exec(db.handle(), ("pragma secure_delete = " + mode).constData(), nullptr, nullptr, nullptr);
+}
+
+// Overwrites every free page with zeros: one row of zeros takes them all
+// (and a page or two more), then goes, its pages left as they are.
+void overwriteFreePages(const Database &db)
+{
+    const qint64 pages = integer(db, QStringLiteral("pragma freelist_count"), {});
+    if (pages == 0)
+        return;
+    const qint64 pageSize = integer(db, QStringLiteral("pragma page_size"), {});
+    db.exec(QStringLiteral("insert into trash_lista3 (trash_id, identyfikator, tekst) values (0, 0, zeroblob(?))"),
+            {(pages + 2) * pageSize});
+    const qint64 row = lastRow(db);
+    setSecureDelete(db, "fast");
+    db.exec(QStringLiteral("delete from trash_lista3 where rowid = ?"), {row});
+}
+
 void eraseWhere(const Database &db, const QString &condition, const QVariantList &params)
 {
-    platform::Transaction transaction(db);
-    for (qint64 id : keys(db, QStringLiteral("select id from trash where ") + condition, params))
-        eraseEntry(db, id);
-    transaction.commit();
+    const QByteArray mode = secureDeleteMode(db);
+    try {
+        // Erasing for good overwrites what it deletes, whatever the build's default.
+        setSecureDelete(db, "on");
+        platform::Transaction transaction(db);
+        const std::vector<qint64> ids = keys(db, QStringLiteral("select id from trash where ") + condition, params);
+        for (qint64 id : ids)
+            eraseEntry(db, id);
+        if (!ids.empty())
+            overwriteFreePages(db);
+        transaction.commit();
+    } catch (...) {
+        setSecureDelete(db, mode);
+        throw;
+    }
+    setSecureDelete(db, mode);
 }
 
 } // namespace
+
+CopiedElsewhere::CopiedElsewhere(const Database &db) : m_db(db), m_mode(secureDeleteMode(db))
+{
+    if (m_mode == "1")
+        setSecureDelete(db, "fast");
+}
+
+CopiedElsewhere::~CopiedElsewhere()
+{
+    if (m_mode == "1")
+        setSecureDelete(m_db, m_mode);
+}
 
 void keep(const Database &db, int level, qint64 key)
 {

@@ -25,6 +25,23 @@ struct Entry {
 // the caller's transaction, before the rows are deleted. Throws DbError.
 void keep(const platform::Database &db, int level, qint64 key);
 
+// Set while rows whose text was just copied elsewhere in the file are
+// deleted or overwritten (a delete into the trash, a save that kept the old
+// note as a version): their pages are freed without being overwritten, as
+// the text lives on in the copy. Erasing for good overwrites every free page.
+// Without secure deletion in the connection nothing changes.
+class CopiedElsewhere final {
+public:
+    explicit CopiedElsewhere(const platform::Database &db);
+    ~CopiedElsewhere();
+    CopiedElsewhere(const CopiedElsewhere &) = delete;
+    CopiedElsewhere &operator=(const CopiedElsewhere &) = delete;
+
+private:
+    const platform::Database &m_db;
+    QByteArray m_mode;
+};
+
 // The entries in the trash, the newest first. Throws DbError.
 QList<Entry> entries(const platform::Database &db);
 
@@ -43,7 +60,9 @@ struct Restored {
 Restored restore(const platform::Database &db, qint64 id);
 
 // Erases for good: every entry, or those deleted before a moment; with them
-// the versions and drafts of their descriptions. Throws DbError.
+// the versions and drafts of their descriptions. Their pages are
+// overwritten, and so is every free page of the file, which may still hold
+// what a delete moved into the trash. Throws DbError.
 void empty(const platform::Database &db);
 void eraseDeletedBefore(const platform::Database &db, const QDateTime &moment);
 

@@ -45,11 +45,9 @@ void tst_noteversions::kept()
     };
     db->exec(QStringLiteral("update lista3 set tekst = ? where identyfikator = 7"), {textOf(0)});
     for (int i = 1; i <= saves; ++i) {
-        notes::versions::keep(*db, 7, textOf(i));
+        notes::versions::keep(*db, 7);
         db->exec(QStringLiteral("update lista3 set tekst = ? where identyfikator = 7"), {textOf(i)});
     }
-    // The same text again replaces nothing.
-    notes::versions::keep(*db, 7, textOf(saves));
 
     const QList<notes::versions::Earlier> earlier = notes::versions::earlier(*db, 7);
     QCOMPARE(earlier.size(), versions);

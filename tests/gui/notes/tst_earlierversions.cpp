@@ -89,14 +89,14 @@ void tst_earlierversions::savesAndRemovalKeepWhatTheyReplace()
     const QString stamp = stored(*p, 4);
     // Typing never saved, kept as a draft between the two.
     const qint64 typed = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 30)).toSecsSinceEpoch();
-    exec(p->db(), QStringLiteral("insert into note_drafts (description_key, tekst, written_at) values (4, 'mleko, "
-                                 "ser', %1)")
-                      .arg(typed));
+    exec(p->db(),
+         QStringLiteral("insert into note_drafts (description_key, tekst, written_at) values (4, 'mleko, "
+                        "ser', %1)")
+             .arg(typed));
 
     QWidget *window = openEarlierVersions(*p);
     QVERIFY(window);
-    QCOMPARE(listed(window),
-             (QStringList{"wersja mleko, chleb, masło", "szkic mleko, ser", "wersja mleko, chleb"}));
+    QCOMPARE(listed(window), (QStringList{"wersja mleko, chleb, masło", "szkic mleko, ser", "wersja mleko, chleb"}));
     QCOMPARE(stored(*p, 4), stamp);
     QCOMPARE(p->boxes.texts.join(u'|'), QString());
 }
