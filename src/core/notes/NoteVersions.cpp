@@ -21,19 +21,22 @@ QString tableOf(Earlier::Kind kind)
 
 void keep(const platform::Database &db, qint64 descriptionKey)
 {
-    // Kept as the bytes stored, so that its size is known without reading it.
     db.exec(QStringLiteral("insert into note_versions (description_key, tekst, saved_at) select identyfikator, "
-                           "cast(ifnull(tekst, '') as blob), ? from lista3 where identyfikator = ?"),
+                           "ifnull(tekst, ''), ? from lista3 where identyfikator = ?"),
             {platform::Clock::now().toSecsSinceEpoch(), descriptionKey});
-    if (sqlite3_changes(db.handle()) == 0)
-        return;
+}
+
+void prune(const platform::Database &db, qint64 descriptionKey)
+{
     // The newest stays whatever its size; older ones go past the count or
     // once together they pass the size. Their pages are freed as they are;
     // the next writes take them first, and erasing for good overwrites them.
     const trash::CopiedElsewhere freed(db);
+    // The sizes are taken before the window sees the rows, which would copy them.
     db.exec(QStringLiteral("delete from note_versions where id in (select id from (select id, row_number() over "
-                           "(order by id desc) as n, sum(length(tekst)) over (order by id desc) as total from "
-                           "note_versions where description_key = ?1) where n > 1 and (n > ?2 or total > ?3))"),
+                           "(order by id desc) as n, sum(bytes) over (order by id desc) as total from (select id, "
+                           "length(tekst) as bytes from note_versions where description_key = ?1)) where n > 1 and "
+                           "(n > ?2 or total > ?3))"),
             {descriptionKey, keptVersions, keptVersionBytes});
 }
 
@@ -52,10 +55,7 @@ QList<Earlier> earlier(const platform::Database &db, qint64 descriptionKey)
         e.kind = sqlite3_column_int(stmt.get(), 0) ? Earlier::Kind::Draft : Earlier::Kind::Version;
         e.id = sqlite3_column_int64(stmt.get(), 1);
         e.at = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(stmt.get(), 2));
-        // A preview cut inside a character loses that character.
         QString preview = platform::Database::columnValue(stmt.get(), 3).toString();
-        if (preview.endsWith(QChar::ReplacementCharacter))
-            preview.chop(1);
         preview.replace(QLatin1String("\r\n"), QLatin1String(" "));
         for (QChar &c : preview)
             if (c.category() == QChar::Other_Control)
@@ -72,7 +72,7 @@ QString text(const platform::Database &db, const Earlier &which)
 {
     const QVariant value =
         db.scalar(QStringLiteral("select tekst from %1 where id = ?").arg(tableOf(which.kind)), {which.id});
-    return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
+    return value.toString();
 }
 
 } // namespace notes::versions

@@ -11,9 +11,12 @@
 namespace notes::versions {
 
 // Keeps the stored note of a description as a version, copied inside the
-// file, then drops the versions past what is kept. Runs in the caller's
-// transaction, before the note is replaced. Throws DbError.
+// file; after the note is replaced, prune drops the versions past what is
+// kept. Both run in the caller's transaction, in that order: the pages the
+// copy and the new note take are then those freed before, which need no
+// journal, and the pages freed now wait for the next save. Throw DbError.
 void keep(const platform::Database &db, qint64 descriptionKey);
+void prune(const platform::Database &db, qint64 descriptionKey);
 
 struct Earlier {
     enum class Kind { Version, Draft };

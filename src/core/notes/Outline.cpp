@@ -391,11 +391,14 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
         requireOpen(m_db);
         transaction.emplace(*m_db);
         // An unchanged text replaces nothing; the row as read tells.
-        if (m_notka.field(DescriptionColumn::text).toString() != newText)
+        const bool changed = m_notka.field(DescriptionColumn::text).toString() != newText;
+        if (changed)
             versions::keep(*m_db, m_shownDescriptionId);
         const trash::CopiedElsewhere copied(*m_db);
         m_notka.setField(DescriptionColumn::text, newText);
         m_notka.update();
+        if (changed)
+            versions::prune(*m_db, m_shownDescriptionId);
         transaction->commit();
     } catch (const platform::DbError &e) {
         result.outcome = TextChange::Outcome::Failed;

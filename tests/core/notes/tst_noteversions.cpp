@@ -47,6 +47,7 @@ void tst_noteversions::kept()
     for (int i = 1; i <= saves; ++i) {
         notes::versions::keep(*db, 7);
         db->exec(QStringLiteral("update lista3 set tekst = ? where identyfikator = 7"), {textOf(i)});
+        notes::versions::prune(*db, 7);
     }
 
     const QList<notes::versions::Earlier> earlier = notes::versions::earlier(*db, 7);
