@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -231,11 +232,18 @@ void overwriteFreePages(const Database &db)
     if (pages == 0)
         return;
     const qint64 pageSize = integer(db, QStringLiteral("pragma page_size"), {});
-    db.exec(QStringLiteral("insert into trash_lista3 (trash_id, identyfikator, tekst) values (0, 0, zeroblob(?))"),
-            {(pages + 2) * pageSize});
-    const qint64 row = lastRow(db);
+    // Rows well below the engine's largest value.
+    constexpr qint64 rowBytes = 256 * 1024 * 1024;
+    std::vector<qint64> rows;
+    for (qint64 left = (pages + 2) * pageSize; left > 0; left -= rowBytes) {
+        db.exec(QStringLiteral("insert into trash_lista3 (trash_id, identyfikator, tekst) values (0, 0, "
+                               "zeroblob(?))"),
+                {std::min(left, rowBytes)});
+        rows.push_back(lastRow(db));
+    }
     setSecureDelete(db, "fast");
-    db.exec(QStringLiteral("delete from trash_lista3 where rowid = ?"), {row});
+    for (qint64 row : rows)
+        db.exec(QStringLiteral("delete from trash_lista3 where rowid = ?"), {row});
 }
 
 void eraseWhere(const Database &db, const QString &condition, const QVariantList &params)
