@@ -91,7 +91,6 @@ bool inOutline(const Database &db, int level, qint64 key)
     return db.scalar(QStringLiteral("select 1 from lista%1 where identyfikator = ?").arg(level), {key}).isValid();
 }
 
-void eraseEntry(const Database &db, qint64 id);
 Restored restoreEntry(const Database &db, qint64 id);
 
 // Makes sure the parent of an entry is in the outline: restored from the
@@ -194,6 +193,7 @@ Restored restoreEntry(const Database &db, qint64 id)
                                                                     "limit 1"),
                                                      {restored.mainKey})});
     // Back in the outline, the rows leave the trash; nothing else is erased.
+    const CopiedElsewhere copied(db);
     for (const char *table : {"trash_lista3", "trash_lista2", "trash_lista1"})
         db.exec(QStringLiteral("delete from %1 where trash_id = ?").arg(QLatin1String(table)), {id});
     db.exec(QStringLiteral("delete from trash where id = ?"), {id});

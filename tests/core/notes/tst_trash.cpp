@@ -31,8 +31,9 @@ QStringList outlineOf(const platform::Database &db)
 {
     return rowsOf(db, QStringLiteral("select 1, identyfikator, nazwa1 from lista1 order by 2"))
         + rowsOf(db, QStringLiteral("select 2, * from lista2 order by 2"))
-        + rowsOf(db, QStringLiteral("select 3, identyfikator, identyfikatorlisty2, nazwa3 || ':' || tekst from "
-                                    "lista3 order by 2"));
+        + rowsOf(db,
+                 QStringLiteral("select 3, identyfikator, identyfikatorlisty2, nazwa3 || ':' || tekst from "
+                                "lista3 order by 2"));
 }
 
 } // namespace
@@ -53,15 +54,16 @@ void tst_trash::restoreWhatChanged_data()
     QTest::addColumn<QStringList>("after");
 
     QTest::newRow("secondary subject gone without the trash")
-        << 3 << qint64(30) << "delete from lista3 where identyfikatorlisty2 = 20; delete from lista2 where "
-                              "identyfikator = 20;"
+        << 3 << qint64(30)
+        << "delete from lista3 where identyfikatorlisty2 = 20; delete from lista2 where "
+           "identyfikator = 20;"
         << QStringList{"1|10|A", "1|11|notka", "2|20|11|notka2", "3|30|20|C:tekst C"};
     QTest::newRow("main subject gone without the trash")
         << 2 << qint64(20) << "delete from lista1 where identyfikator = 10;"
         << QStringList{"1|10|notka", "2|20|10|B", "3|30|20|C:tekst C", "3|31|20|D:tekst D"};
-    QTest::newRow("key taken meanwhile")
-        << 3 << qint64(30) << "insert into lista3 values (30, 20, 'X', 'inny');"
-        << QStringList{"1|10|A", "2|20|10|B", "3|30|20|X:inny", "3|31|20|D:tekst D", "3|32|20|C:tekst C"};
+    QTest::newRow("key taken meanwhile") << 3 << qint64(30) << "insert into lista3 values (30, 20, 'X', 'inny');"
+                                         << QStringList{"1|10|A", "2|20|10|B", "3|30|20|X:inny", "3|31|20|D:tekst D",
+                                                        "3|32|20|C:tekst C"};
 }
 
 void tst_trash::restoreWhatChanged()
