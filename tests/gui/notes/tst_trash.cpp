@@ -3,6 +3,7 @@
 #include "core/platform/Clock.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -71,6 +72,8 @@ private slots:
     void keptOverARestart_data();
     void keptOverARestart();
     void emptyingLeavesNoText();
+    void captions_data();
+    void captions();
 };
 
 void tst_trash::deleteThenRestore_data()
@@ -213,6 +216,40 @@ void tst_trash::emptyingLeavesNoText()
     QVERIFY(!fileHolds(other));
     QVERIFY(!QFile::exists(p->db() + QStringLiteral("-journal")));
     QCOMPARE(p->boxes.texts, QStringList());
+}
+
+void tst_trash::captions_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("texts"); // the menus' entries, the window's title and buttons
+    QTest::newRow("Polish") << false << QStringList{"Kosz…", "Kosz…", "Kosz", "przywróć", "opróżnij kosz", "zamknij"};
+    QTest::newRow("English") << true << QStringList{"Trash…", "Trash…", "Trash", "restore", "empty trash", "close"};
+}
+
+void tst_trash::captions()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, texts);
+
+    auto p = start(QStringLiteral("outline-small.sql"));
+    const MainWindow w = p->ui();
+    if (english)
+        QTest::mouseClick(control<QCheckBox>(p->w.get(), QStringLiteral("jezyk")), Qt::LeftButton);
+    QStringList shown;
+    shown << p->w->findChild<QMenu *>(QStringLiteral("menu"))->findChild<QAction *>(QStringLiteral("mnuKosz"))->text();
+    const QPoint at(10, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.List(2)->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.List(2)->viewport(), &event);
+    auto *menu = p->w->findChild<QMenu *>(QStringLiteral("listaMenu"));
+    QVERIFY(menu);
+    shown << menu->findChild<QAction *>(QStringLiteral("mnuKosz"))->text();
+    menu->findChild<QAction *>(QStringLiteral("mnuKosz"))->trigger();
+    menu->close();
+    QWidget *window = trashWindow(p->w.get());
+    shown << window->windowTitle();
+    for (const char *name : {"przywroc", "oproznij", "zamknij"})
+        shown << window->findChild<QPushButton *>(QLatin1String(name))->text();
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(tst_trash)
