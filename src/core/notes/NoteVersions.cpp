@@ -21,8 +21,10 @@ QString tableOf(Earlier::Kind kind)
 
 void keep(const platform::Database &db, qint64 descriptionKey)
 {
+    // Kept as the bytes stored: unchanged whatever they hold, and the size
+    // is then read from the row's header, not from the text.
     db.exec(QStringLiteral("insert into note_versions (description_key, tekst, saved_at) select identyfikator, "
-                           "ifnull(tekst, ''), ? from lista3 where identyfikator = ?"),
+                           "cast(ifnull(tekst, '') as blob), ? from lista3 where identyfikator = ?"),
             {platform::Clock::now().toSecsSinceEpoch(), descriptionKey});
 }
 
@@ -55,7 +57,10 @@ QList<Earlier> earlier(const platform::Database &db, qint64 descriptionKey)
         e.kind = sqlite3_column_int(stmt.get(), 0) ? Earlier::Kind::Draft : Earlier::Kind::Version;
         e.id = sqlite3_column_int64(stmt.get(), 1);
         e.at = QDateTime::fromSecsSinceEpoch(sqlite3_column_int64(stmt.get(), 2));
+        // A preview cut inside a character loses that character.
         QString preview = platform::Database::columnValue(stmt.get(), 3).toString();
+        if (preview.endsWith(QChar::ReplacementCharacter))
+            preview.chop(1);
         preview.replace(QLatin1String("\r\n"), QLatin1String(" "));
         for (QChar &c : preview)
             if (c.category() == QChar::Other_Control)
