@@ -296,6 +296,7 @@ int main(int argc, char *argv[])
     bench::useProgramLook();
     const Shape shapes[] = {
         {"20k", 5000, 20'000, "20 KB"},
+        {"12k", 5000, 12'000, "12 KB"},
         {"200", 5000, 200, "200 B"},
         {"long", 100'000, 1024, "1 KB"},
     };

@@ -48,6 +48,7 @@ inline constexpr Caption mainWindow[] = {
     {"zamA", "text", "zamknij", "close"},
     {"mnuRestore", "text", "Pokaż", "Show"},
     {"mnuUkryj", "text", "Ukryj", "Hide"},
+    {"mnuKosz", "text", "Kosz…", "Trash…"},
     {"mnuExit", "text", "Zakończ", "Exit"},
 };
 

@@ -2,7 +2,9 @@
 #include "core/notes/Outline.h"
 
 #include "core/common/DateText.h"
+#include "core/notes/NoteVersions.h"
 #include "core/notes/Queries.h"
+#include "core/notes/Trash.h"
 #include "core/platform/Transaction.h"
 
 #include <exception>
@@ -306,6 +308,9 @@ std::optional<Failure> Outline::remove(int level)
     try {
         requireOpen(m_db);
         transaction.emplace(*m_db);
+        // The rows go to the trash first, in the same transaction.
+        trash::keep(*m_db, level, level == 1 ? m_mainId : level == 2 ? m_secondaryId : m_descriptionId);
+        const trash::CopiedElsewhere copied(*m_db);
         if (level == 1)
             removeMain();
         else if (level == 2)
@@ -395,6 +400,7 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
         result.outcome = TextChange::Outcome::NoDescription;
         return result;
     }
+    std::optional<platform::Transaction> transaction;
     try {
         // The descriptions are read again rather than taken from whatever
         // the cursor last held: after a rename it holds another level's
@@ -412,11 +418,24 @@ TextChange Outline::changeText(int position, bool store, const QString &text)
             result.outcome = TextChange::Outcome::NoDescription;
             return result;
         }
-        m_notka.setField(DescriptionColumn::text, store ? text : result.stamp);
+        // The text replaced stays as a version; both or neither reach the file.
+        const QString newText = store ? text : result.stamp;
+        requireOpen(m_db);
+        transaction.emplace(*m_db);
+        // An unchanged text replaces nothing; the row as read tells.
+        const bool changed = m_notka.field(DescriptionColumn::text).toString() != newText;
+        if (changed)
+            versions::keep(*m_db, m_shownDescriptionId);
+        const trash::CopiedElsewhere copied(*m_db);
+        m_notka.setField(DescriptionColumn::text, newText);
         m_notka.update();
+        if (changed)
+            versions::prune(*m_db, m_shownDescriptionId);
+        transaction->commit();
     } catch (const platform::DbError &e) {
         result.outcome = TextChange::Outcome::Failed;
         result.failure = failureOf(e);
+        transaction.reset();
     }
     return result;
 }

@@ -377,6 +377,9 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
             throw NotesFileError(Problem::CannotRead, path, e.message());
         throw;
     }
+    // Room for a long note's pages and a copy of them: with the engine's
+    // 2 MB a save of megabytes spills to the file midway.
+    sqlite3_exec(db->handle(), "pragma cache_size = -65536", nullptr, nullptr, nullptr);
     registerSqlFunctions(db->handle());
     return db;
 }

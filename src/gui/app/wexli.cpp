@@ -138,6 +138,8 @@ void wexli::createControls()
     menu->addSeparator()->setObjectName(QStringLiteral("mnulin1"));
     mnuUkryj = menu->addAction(QStringLiteral("Ukryj"));
     mnuUkryj->setObjectName(QStringLiteral("mnuUkryj"));
+    menu->addAction(QString::fromUtf8("Kosz…"), this, [this] { m_outline->showTrash(); })
+        ->setObjectName(QStringLiteral("mnuKosz"));
     menu->addSeparator()->setObjectName(QStringLiteral("mnuLin2"));
     mnuExit = menu->addAction(QString::fromUtf8("Zakończ"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));

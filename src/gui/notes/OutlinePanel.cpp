@@ -108,6 +108,7 @@ void OutlinePanel::connectControls()
         c.Text1->selectAll();
     });
     connect(m_draftBar, &DraftBar::insertRequested, this, &OutlinePanel::insertLeftDraft);
+    connectKeepingMenus();
 }
 
 bool OutlinePanel::eventFilter(QObject *watched, QEvent *event)
@@ -133,6 +134,7 @@ void OutlinePanel::load(const platform::Database *db)
         for (int i = 1; i <= 3; ++i)
             c.List[i]->clear();
     }
+    eraseOldTrash();
     const QStringList names = m_outline.loadMainSubjects();
     c.List[1]->clear();
     c.List[1]->addItems(names);
@@ -148,6 +150,7 @@ void OutlinePanel::focusTeksty()
 
 void OutlinePanel::writeCaptions(bool polish)
 {
+    m_polish = polish;
     platform::applyCaptions(m_window, common::captions::outline, polish);
     m_draftBar->writeCaptions(polish);
 }

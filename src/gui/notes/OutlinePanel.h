@@ -4,6 +4,7 @@
 #include "core/notes/Outline.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -15,6 +16,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class TrashWindow;
+
+namespace notes::trash {
+struct Restored;
+}
 
 namespace platform {
 class Database;
@@ -78,6 +84,10 @@ public:
     // The program ends with no one to ask: the typing is kept as a draft.
     void keepTyping();
 
+    // The trash window, over the outline's database; opened from the lists'
+    // menu and the tray.
+    void showTrash();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -122,6 +132,12 @@ private:
     void offerLeftDraft();
     void insertLeftDraft();
 
+    // --- Trash and earlier versions ---
+    void connectKeepingMenus();
+    void eraseOldTrash();
+    void showRestored(const notes::trash::Restored &restored);
+    void showEarlierVersions();
+
     QWidget *m_window;
     Controls c;
     notes::Outline m_outline;
@@ -139,4 +155,7 @@ private:
     // The draft left open by the last run, while its notice is up.
     qint64 m_leftDraftId = 0;
     qint64 m_leftDraftKey = 0;
+
+    bool m_polish = true;
+    QPointer<TrashWindow> m_trashWindow;
 };

@@ -120,8 +120,9 @@ private slots:
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text()) + u' ' + a->objectName();
         QCOMPARE(entries,
                  (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
-                              QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
-                              QStringLiteral("Eksportuj notatki… mnuEksport"), QStringLiteral("Zakończ mnuExit")}));
+                              QStringLiteral("Ukryj mnuUkryj"), QString::fromUtf8("Kosz… mnuKosz"),
+                              QStringLiteral("- mnuLin2"), QStringLiteral("Eksportuj notatki… mnuEksport"),
+                              QStringLiteral("Zakończ mnuExit")}));
         QVERIFY(!hasMinimizeButton(w.get()));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
