@@ -4,9 +4,11 @@
 // widget named "teksty") shows a text, it writes "painted" to the file
 // descriptor in WEXLI_BENCH_MARK_FD and ends the process, so that the
 // launcher reads the time and, from wait4, the peak memory by then. The
-// program itself does nothing extra for it.
+// program itself does nothing extra for it. With WEXLI_BENCH_SMAPS set, the
+// process's memory mappings are copied to that file first.
 #include <QApplication>
 #include <QBackingStore>
+#include <QFile>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -34,6 +36,13 @@ void mark()
     const char *fd = std::getenv("WEXLI_BENCH_MARK_FD");
     if (!fd)
         return;
+    // For telling where the memory goes: the mappings as they are now.
+    if (const char *copy = std::getenv("WEXLI_BENCH_SMAPS")) {
+        QFile maps(QStringLiteral("/proc/self/smaps"));
+        QFile out(QString::fromLocal8Bit(copy));
+        if (maps.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(maps.readAll());
+    }
     static const char text[] = "painted\n";
     if (write(std::atoi(fd), text, sizeof text - 1) < 0)
         _exit(3);
