@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The daily backup on an outline of 100,000 descriptions: start-up to the
-// first note text shown when the day's backup is due, against a start on a
-// day that has its backup already (the floor); and the backup itself (the
-// engine's online backup of the notes database) against a plain copy of
-// the file. Every start is a new process.
+// The daily backup on an outline of 100,000 descriptions (10 x 10 x 1,000
+// of 1 KB). A Down press in the descriptions' list, painted, while the
+// day's backup runs after start-up, against the same presses in the same
+// window once it has finished (the floor): what the backup costs a user who
+// goes on working. Each round is a new process whose start finds the
+// backup due. And the backup itself (the engine's online backup of the
+// notes database) against a plain copy of the file.
 #include "support/BenchSupport.h"
 #include "support/Generator.h"
 
-#include "gui/app/wexli.h"
-#include "gui/platform/RichTextView.h"
+#include "gui/app/DailyBackup.h"
 #include "core/platform/Backup.h"
 #include "core/platform/Clock.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QListWidget>
 #include <QTemporaryDir>
-#include <QWindow>
+#include <QTest>
 
 #include <atomic>
 #include <cstdio>
@@ -25,72 +26,66 @@
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int rounds = 5;
+constexpr int presses = 40;
 
-void waitUntil(const std::function<bool()> &done)
+double pressDown(QWidget *window, QListWidget *list)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 20000) {
-            std::printf("timeout\n");
-            std::fflush(stdout);
-            _exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    return bench::onceMs([&] {
+        QTest::keyClick(list, Qt::Key_Down);
+        bench::paintNow(window);
+    });
 }
 
+// One round: the program starts with the backup due and is painted; Down
+// presses from the first description while the backup runs, then the same
+// presses from the same row once it is done. Prints both medians.
 int runProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("wexli"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    wexli window;
-    if (!window.Form_Load())
+    bench::useProgramLook();
+    std::unique_ptr<QWidget> window = bench::startProgram();
+    if (!window)
         return 1;
-    const auto *teksty = window.findChild<platform::RichTextView *>(QStringLiteral("teksty"));
-    if (!teksty)
+    auto *backup = window->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+    auto *list = bench::control<QListWidget>(window.get(), QStringLiteral("List"), 3);
+    if (!backup)
         return 1;
-    waitUntil([&] {
-        return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed()
-            && !teksty->toPlainText().isEmpty();
-    });
-    std::printf("ready\n");
-    std::fflush(stdout);
-    // The figure is taken; a backup under way ends with the process.
-    _exit(0);
-}
-
-double start(const QProcessEnvironment &env)
-{
-    QProcess child;
-    child.setProcessEnvironment(env);
-    QElapsedTimer t;
-    t.start();
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("program")});
-    QByteArray out;
-    while (!out.contains('\n') && child.waitForReadyRead(120000))
-        out += child.readAllStandardOutput();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    child.waitForFinished();
-    if (!out.startsWith("ready")) {
-        std::fprintf(stderr, "start failed: %s\n%s\n", out.constData(), child.readAllStandardError().constData());
-        std::exit(1);
+    bool done = false;
+    QObject::connect(backup, &app::DailyBackup::looked, [&](bool) { done = true; });
+    list->setFocus();
+    list->setCurrentRow(0);
+    bench::paintNow(window.get());
+    std::vector<double> during, after;
+    // The backup starts on a zero timer after the first paint.
+    QCoreApplication::processEvents();
+    while (!done && int(during.size()) < presses)
+        during.push_back(pressDown(window.get(), list));
+    const int pressed = int(during.size());
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!done || backup->made() != 1 || pressed < 5) {
+        std::printf("backup not measured (%d presses, %d made)\n", pressed, backup->made());
+        std::fflush(stdout);
+        _exit(1);
     }
-    return ms;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    list->setCurrentRow(0);
+    bench::paintNow(window.get());
+    for (int i = 0; i < pressed; ++i)
+        after.push_back(pressDown(window.get(), list));
+    std::printf("%f %f %d\n", bench::median(during), bench::median(after), pressed);
+    std::fflush(stdout);
+    _exit(0);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], "program") == 0)
         return runProgram(argc, argv);
 
@@ -108,30 +103,28 @@ int main(int argc, char *argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     const QString today = platform::backup::dayFolder(data.path(), platform::Clock::today());
-    const auto setDue = [&](bool due) {
-        if (due)
-            QDir(today).removeRecursively();
-        else
-            QDir().mkpath(today);
-    };
-    // The first start creates the settings and reminders files and warms the
-    // page cache; it is not counted.
-    setDue(false);
-    start(env);
-    std::vector<double> dueMs, doneMs;
-    for (int i = 0; i < runs; ++i) {
-        setDue(true);
-        dueMs.push_back(start(env));
-        setDue(false);
-        doneMs.push_back(start(env));
+    // A first round, not counted, creates the settings and reminders files
+    // and warms the page cache.
+    std::vector<double> duringMs, afterMs;
+    for (int round = 0; round <= rounds; ++round) {
+        QDir(today).removeRecursively();
+        const QList<QByteArray> figures = bench::runSelf({QStringLiteral("program")}, env).split(' ');
+        if (figures.size() != 3) {
+            std::fprintf(stderr, "round failed: %s\n", figures.join(' ').constData());
+            return 1;
+        }
+        if (round == 0)
+            continue;
+        duringMs.push_back(figures[0].toDouble());
+        afterMs.push_back(figures[1].toDouble());
     }
-    bench::report("start-up to first note, backup due, 100,000 descr.", median(dueMs), median(doneMs));
+    bench::report("Down while the day's backup runs, 100,000 descr.", bench::median(duringMs), bench::median(afterMs));
 
     // The backup alone, as the worker thread makes it, against copying the file.
     const QString copyPath = QDir(data.path()).filePath(QStringLiteral("plain-copy.db"));
     const std::atomic<bool> stop{false};
     int day = 0;
-    const double backupMs = bench::medianMs(runs, [&] {
+    const double backupMs = bench::medianMs(rounds, [&] {
         const QDate date = QDate(2000, 1, 1).addDays(day++);
         platform::backup::Job job(data.path(), date);
         if (!job.copyDatabase(QStringLiteral("wexli.db"), stop) || !job.finish()) {
@@ -139,7 +132,7 @@ int main(int argc, char *argv[])
             std::exit(1);
         }
     });
-    const double copyMs = bench::medianMs(runs, [&] {
+    const double copyMs = bench::medianMs(rounds, [&] {
         QFile::remove(copyPath);
         if (!QFile::copy(db, copyPath))
             std::exit(1);

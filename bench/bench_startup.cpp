@@ -1,173 +1,206 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up to the first painted note, and the peak memory by then, each
-// start a new process from its launch. The floor is a bare window
-// (support/BareOutline.h) that does what a start-up shows and leaves: takes
-// the same single-instance lock, fills the same lists from the same file,
-// shows the same note with the program's style and font, and creates the
-// first start's settings and reminders files (a first start) or reads them
-// (a later start). Two outlines of 100,000 descriptions of 1 KB: 10 main
-// subjects x 10 secondary subjects x 1,000, and two main subjects of one
-// secondary subject with all 100,000 under each.
-#include "gui/app/Tray.h"
-#include "support/BareOutline.h"
-#include "support/BenchSupport.h"
+// Start-up as a user meets it: the installed program's binary started as a
+// new process, from the spawn to the first flush of its window with the
+// note shown, and the peak memory by then (wait4's ru_maxrss) and the CPU
+// time spent. The floor is a program of its own (startup/BareStart.cpp,
+// Qt Widgets and SQLite only) started the same way: a bare window that takes
+// a lock in the data folder, creates the first start's settings and
+// reminders files or reads them, fills the same lists from the same file and
+// shows the same note with the program's style and font. Neither knows it
+// is measured: a small library put in with LD_PRELOAD
+// (startup/PaintMark.cpp) reports the flush and ends the process. Starts
+// alternate, program then floor. Two outlines of 100,000 descriptions of
+// 1 KB: 10 main subjects x 10 secondary subjects x 1,000, and two main
+// subjects of one secondary subject with all 100,000 under each.
+//
+// WEXLI_BENCH_PROGRAM names another program binary to measure (an older
+// build, say) against the same floor.
 #include "support/Generator.h"
 
-#include <QAbstractScrollArea>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QIcon>
-#include <QLockFile>
-#include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
-
-#include <cstdio>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
 constexpr int runs = 9;
-constexpr qint64 remindersFileSize = 372 * 400;
-const char *const settingsBytesVariable = "WEXLI_BENCH_SETTINGS";
+constexpr int markFd = 3;
 
-QString dataFile(const char *name)
+double median(std::vector<double> values)
 {
-    return QDir(qEnvironmentVariable("WEXLI_DATA_DIR")).filePath(QLatin1String(name));
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-// Waits until the text box has painted its text, then tells the parent,
-// with this process's peak memory in KB.
-[[noreturn]] void readyWhenPainted(QWidget *textBox, QWidget *viewport)
+void report(const char *what, double program, double floor, const char *unit)
 {
-    struct Watch final : QObject {
-        QWidget *textBox;
-        QEventLoop loop;
-        explicit Watch(QWidget *box) : textBox(box) { }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint && !bench::shownText(textBox).isEmpty())
-                loop.quit(); // once this paint and its flush are done
-            return QObject::eventFilter(watched, event);
-        }
-    } watch(textBox);
-    viewport->installEventFilter(&watch);
-    QTimer::singleShot(60000, &watch.loop, [&] { watch.loop.exit(1); });
-    if (watch.loop.exec() != 0) {
-        std::printf("timeout\n");
-        std::fflush(stdout);
-        _exit(1);
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("ready %ld\n", usage.ru_maxrss);
+    std::printf("%-56s %12.3f %s   floor %12.3f %s   ratio %6.2f\n", what, program, unit, floor, unit,
+                floor > 0 ? program / floor : 0.0);
     std::fflush(stdout);
-    // The figure is taken; tearing down is not part of it.
-    _exit(0);
 }
 
-int runProgram(int argc, char *argv[])
+double nowMs()
 {
-    QApplication app(argc, argv);
-    bench::useProgramLook();
-    // As main() sets it.
-    QApplication::setWindowIcon(app::programIcon());
-    std::unique_ptr<QWidget> window = bench::startProgram(false);
-    if (!window)
-        return 1;
-    auto *note = bench::control<QAbstractScrollArea>(window.get(), QStringLiteral("teksty"));
-    readyWhenPainted(note, note->viewport());
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-int runFloor(int argc, char *argv[], bool firstStart)
+std::string path(const char *variable, const char *builtIn)
 {
-    QApplication app(argc, argv);
-    bench::useProgramLook();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wexli.png")));
-    QLockFile lock(dataFile("wexli.lock"));
-    if (!lock.tryLock(0))
-        return 1;
-    if (firstStart) {
-        QSaveFile reminders(dataFile("kal.dat"));
-        if (!reminders.open(QIODevice::WriteOnly))
-            return 1;
-        reminders.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        reminders.write(QByteArray(remindersFileSize, '\0'));
-        QFile settings(dataFile("wexli.dat"));
-        if (!reminders.commit() || !settings.open(QIODevice::WriteOnly))
-            return 1;
-        settings.write(QByteArray::fromHex(qgetenv(settingsBytesVariable)));
-    } else {
-        QFile reminders(dataFile("kal.dat"));
-        QFile settings(dataFile("wexli.dat"));
-        if (!reminders.open(QIODevice::ReadOnly) || !settings.open(QIODevice::ReadOnly))
-            return 1;
-        if (reminders.readAll().size() != remindersFileSize || settings.readAll().isEmpty())
-            return 1;
-    }
-    bench::BareOutline window(dataFile("wexli.db"));
-    window.fillMains();
-    window.show();
-    readyWhenPainted(window.note(), window.note()->viewport());
+    const char *value = std::getenv(variable);
+    return value && *value ? value : builtIn;
 }
 
 struct Start {
     double ms = 0;
     double peakMb = 0;
+    double cpuMs = 0;
 };
 
-Start start(const QString &side, const QString &kind, const QProcessEnvironment &env)
+// The environment of a start: the launcher's own, with the data folder and
+// home in dir, the offscreen platform unless another is set, and the mark.
+std::vector<std::string> environment(const QString &dir, const QByteArray &settingsHex)
 {
-    if (kind == QLatin1String("first")) {
-        for (const char *name : {"kal.dat", "wexli.dat", "wexli.lock"})
-            QFile::remove(QDir(env.value(QStringLiteral("WEXLI_DATA_DIR"))).filePath(QLatin1String(name)));
+    std::vector<std::string> env;
+    const char *const replaced[] = {"WEXLI_DATA_DIR=", "HOME=", "XDG_CONFIG_HOME=", "LD_PRELOAD=", "WEXLI_BENCH_"};
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (std::none_of(std::begin(replaced), std::end(replaced),
+                         [&](const char *name) { return entry.rfind(name, 0) == 0; }))
+            env.push_back(entry);
     }
-    Start s;
-    const QByteArray line = bench::runSelf({side, kind}, env, &s.ms);
-    if (!line.startsWith("ready ")) {
-        std::fprintf(stderr, "%s start failed: %s\n", qPrintable(side), line.constData());
+    const std::string folder = QFile::encodeName(dir).toStdString();
+    env.push_back("WEXLI_DATA_DIR=" + folder);
+    env.push_back("HOME=" + folder + "/home");
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/home/.config");
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("LD_PRELOAD=" + path("WEXLI_BENCH_PAINTMARK", WEXLI_PAINTMARK_PATH));
+    env.push_back("WEXLI_BENCH_MARK_FD=" + std::to_string(markFd));
+    if (!settingsHex.isEmpty())
+        env.push_back("WEXLI_BENCH_SETTINGS=" + settingsHex.toStdString());
+    return env;
+}
+
+// One start of binary, to its mark; ends the benchmark when it fails.
+Start start(const std::string &binary, const QString &dir, const std::vector<std::string> &env)
+{
+    QFile::remove(QDir(dir).filePath(QStringLiteral("wexli.lock")));
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        std::exit(1);
+    const std::string log = QFile::encodeName(QDir(dir).filePath(QStringLiteral("start.log"))).toStdString();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], markFd);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char *> envp;
+    for (const std::string &e : env)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(binary.c_str()), nullptr};
+
+    pid_t pid = 0;
+    const double from = nowMs();
+    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", binary.c_str());
         std::exit(1);
     }
-    s.peakMb = line.mid(6).toDouble() / 1024.0;
+    close(pipeFds[1]);
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    char text[16] = {};
+    const bool marked = poll(&wait, 1, 60000) == 1 && read(pipeFds[0], text, sizeof text - 1) > 0;
+    const double to = nowMs();
+    close(pipeFds[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!marked)
+        kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!marked || std::string(text) != "painted\n" || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        QFile errors(QDir(dir).filePath(QStringLiteral("start.log")));
+        errors.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "%s did not paint its note (status %d):\n%s\n", binary.c_str(), status,
+                     errors.readAll().constData());
+        std::exit(1);
+    }
+    Start s;
+    s.ms = to - from;
+    s.peakMb = double(usage.ru_maxrss) / 1024.0;
+    s.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return s;
 }
 
-void measure(const bench::OutlineShape &shape, const char *label)
+void removeFirstStartFiles(const QString &dir)
 {
+    for (const char *name : {"kal.dat", "wexli.dat"})
+        QFile::remove(QDir(dir).filePath(QLatin1String(name)));
+}
+
+void measure(const QString &self, const QStringList &shape, const char *label)
+{
+    const std::string program = path("WEXLI_BENCH_PROGRAM", WEXLI_PROGRAM_PATH);
+    const std::string floor = path("WEXLI_BENCH_FLOOR", WEXLI_FLOOR_PATH);
     QTemporaryDir data;
-    bench::isolate(data.path());
-    bench::generateOutline(QDir(data.path()).filePath(QStringLiteral("wexli.db")), shape);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QDir(data.path()).mkpath(QStringLiteral("home/.config"));
+    // Made by a child, so that this process stays smaller than any start:
+    // a spawned child's ru_maxrss begins at its parent's.
+    const QString db = QDir(data.path()).filePath(QStringLiteral("wexli.db"));
+    if (std::system(
+            QFile::encodeName(QStringLiteral("'%1' generate '%2' %3").arg(self, db, shape.join(u' '))).constData())
+        != 0)
+        std::exit(1);
 
     // One start of each, not counted, warms the system's file cache; the
     // program's leaves the settings file a first start writes, for the
     // floor to write the same bytes.
-    start(QStringLiteral("program"), QStringLiteral("first"), env);
+    start(program, data.path(), environment(data.path(), {}));
     QFile settings(QDir(data.path()).filePath(QStringLiteral("wexli.dat")));
     if (!settings.open(QIODevice::ReadOnly))
         std::exit(1);
-    env.insert(QLatin1String(settingsBytesVariable), QString::fromLatin1(settings.readAll().toHex()));
-    start(QStringLiteral("floor"), QStringLiteral("first"), env);
+    const std::vector<std::string> env = environment(data.path(), settings.readAll().toHex());
+    removeFirstStartFiles(data.path());
+    start(floor, data.path(), env);
 
-    for (const QString &kind : {QStringLiteral("first"), QStringLiteral("later")}) {
-        std::vector<double> programMs, floorMs, programMb, floorMb;
+    for (const char *kind : {"first", "later"}) {
+        std::vector<double> ms[2], mb[2], cpu[2];
         for (int i = 0; i < runs; ++i) {
-            const Start p = start(QStringLiteral("program"), kind, env);
-            const Start f = start(QStringLiteral("floor"), kind, env);
-            programMs.push_back(p.ms);
-            programMb.push_back(p.peakMb);
-            floorMs.push_back(f.ms);
-            floorMb.push_back(f.peakMb);
+            for (int side = 0; side < 2; ++side) {
+                if (kind[0] == 'f')
+                    removeFirstStartFiles(data.path());
+                const Start s = start(side == 0 ? program : floor, data.path(), env);
+                ms[side].push_back(s.ms);
+                mb[side].push_back(s.peakMb);
+                cpu[side].push_back(s.cpuMs);
+            }
         }
-        const QString what = QStringLiteral("%1 start to the painted note, %2").arg(kind, QLatin1String(label));
-        bench::report(qPrintable(what), bench::median(programMs), bench::median(floorMs));
-        bench::report(qPrintable(QStringLiteral("  peak memory by then")), bench::median(programMb),
-                      bench::median(floorMb), "MB");
+        const QByteArray what =
+            QStringLiteral("%1 start to the painted note, %2").arg(QLatin1String(kind), QLatin1String(label)).toUtf8();
+        report(what.constData(), median(ms[0]), median(ms[1]), "ms");
+        report("  peak memory by then", median(mb[0]), median(mb[1]), "MB");
+        report("  CPU time by then", median(cpu[0]), median(cpu[1]), "ms");
     }
 }
 
@@ -175,15 +208,19 @@ void measure(const bench::OutlineShape &shape, const char *label)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 2 && qstrcmp(argv[1], "program") == 0)
-        return runProgram(argc, argv);
-    if (argc > 2 && qstrcmp(argv[1], "floor") == 0)
-        return runFloor(argc, argv, qstrcmp(argv[2], "first") == 0);
-
+    if (argc == 7 && qstrcmp(argv[1], "generate") == 0) {
+        bench::generateOutline(QString::fromLocal8Bit(argv[2]),
+                               {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), true});
+        return 0;
+    }
     QCoreApplication app(argc, argv);
-    measure({10, 10, 1000, 1024, true}, "10 x 10 x 1,000 x 1 KB");
-    measure({2, 1, 100'000, 1024, true}, "2 x 1 x 100,000 x 1 KB");
+    const QString self = QCoreApplication::applicationFilePath();
+    measure(self, {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("1000"), QStringLiteral("1024")},
+            "10 x 10 x 1,000 x 1 KB");
+    measure(self, {QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("100000"), QStringLiteral("1024")},
+            "2 x 1 x 100,000 x 1 KB");
+    rusage self_usage{};
+    getrusage(RUSAGE_SELF, &self_usage);
+    std::printf("(the launcher's own peak memory: %.1f MB)\n", double(self_usage.ru_maxrss) / 1024.0);
     return 0;
 }

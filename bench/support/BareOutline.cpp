@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/BareOutline.h"
 
-#include "core/platform/Database.h"
 #include "gui/platform/Twips.h"
 
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace bench {
 
@@ -23,7 +23,7 @@ sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
 {
     sqlite3_stmt *stmt = nullptr;
     if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK)
-        throw platform::DbError::fromEngine(db, rc, platform::DbError::Action::Prepare);
+        throw std::runtime_error(std::string(sqlite3_errstr(rc)) + ": " + sqlite3_errmsg(db));
     return stmt;
 }
 
@@ -51,9 +51,9 @@ private:
 BareOutline::BareOutline(const QString &path, QWidget *parent) : QWidget(parent)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const std::string message = sqlite3_errmsg(m_db);
         sqlite3_close(m_db);
-        throw platform::DbError(message);
+        throw std::runtime_error(message);
     }
     m_rows[1] = prepare(m_db, "select identyfikator, nazwa1 from lista1 order by identyfikator");
     m_rows[2] = prepare(m_db, "select identyfikator, nazwa2 from lista2 where identyfikatorlisty1 = ?");
@@ -76,6 +76,8 @@ BareOutline::BareOutline(const QString &path, QWidget *parent) : QWidget(parent)
         });
     }
     m_note = new QPlainTextEdit(this);
+    // The program's name for its note box, so that whatever finds the one finds the other.
+    m_note->setObjectName(QStringLiteral("teksty"));
     layout->addWidget(m_note, 2, 0, 1, 3);
     // The main window's size, so that both paint the same area.
     resize(platform::Twips::toPixelsX(7605), platform::Twips::toPixelsY(8340));

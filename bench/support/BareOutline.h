@@ -21,7 +21,9 @@ namespace bench {
 // under it and shows the first note, as a user sees it in the program.
 class BareOutline final : public QWidget {
 public:
-    // Opens the notes file at path with SQLite's defaults. Throws platform::DbError.
+    // Opens the notes file at path with SQLite's defaults. Throws
+    // std::runtime_error. Uses nothing of the program but Twips, so that the
+    // start-up floor can be a program of Qt and SQLite alone.
     explicit BareOutline(const QString &path, QWidget *parent = nullptr);
     ~BareOutline() override;
     BareOutline(const BareOutline &) = delete;

@@ -81,7 +81,9 @@ void wexli::ensureShell()
         return;
     m_shellReady = true;
 
-    setWindowIcon(app::programIcon());
+    // The icon main() gave the program, when it did: each icon made anew
+    // costs a start the files' lookup again.
+    setWindowIcon(QApplication::windowIcon().isNull() ? app::programIcon() : QApplication::windowIcon());
     const QSize toggle = jezyk->size();
     jezyk->setStyleSheet(QStringLiteral("QCheckBox { spacing: 0px; }"
                                         "QCheckBox::indicator { width: %1px; height: %2px; }"
@@ -97,7 +99,7 @@ void wexli::ensureShell()
     // change of value is the toggle's click, as when start-up sets it.
     connect(jezyk, &QCheckBox::toggled, this, &wexli::jezyk_Click);
 
-    m_tray = new QSystemTrayIcon(app::programIcon(), this);
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setObjectName(QStringLiteral("tray"));
     m_tray->setToolTip(Module1::programBaseName());
     // The tray opens the menu on a right click by itself.

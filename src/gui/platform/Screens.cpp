@@ -167,12 +167,18 @@ QSize smallestApart(const QSize &large, const std::function<std::optional<QList<
     if (!designed)
         return large;
     const auto designedPairs = overlapping(*designed);
+    // Stops at the first pair that overlaps against the design: this runs
+    // for every pixel searched, at every start.
     const auto apart = [&](const QSize &size) {
         const std::optional<QList<QRect>> rects = layout(size);
         if (!rects)
             return false;
-        const auto pairs = overlapping(*rects);
-        return std::includes(designedPairs.begin(), designedPairs.end(), pairs.begin(), pairs.end());
+        const QList<QRect> &r = *rects;
+        for (qsizetype i = 0; i < r.size(); ++i)
+            for (qsizetype j = i + 1; j < r.size(); ++j)
+                if (r[i].intersects(r[j]) && !designedPairs.count({i, j}))
+                    return false;
+        return true;
     };
     int width = large.width();
     while (width > 1 && apart(QSize(width - 1, large.height())))

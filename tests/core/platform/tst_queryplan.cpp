@@ -100,6 +100,33 @@ private slots:
         QCOMPARE(plan.values, int(std::count_if(indexes.begin(), indexes.end(), [](int i) { return i >= 0; })));
     }
 
+    // Only a query that begins "select * from " is written through; letter
+    // case and the white space between the words do not matter.
+    void starQuery_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("narrowed"); // empty: read-only, run as written
+
+        QTest::newRow("capitals, tab and line break") << "SELECT\t*\r\nFROM t"
+                                                      << "SELECT\t\"t\".\"a\", \"t\".rowid\r\nFROM t";
+        QTest::newRow("spaces around") << "  select  *  from  t"
+                                       << R"(  select  "t"."a", "t".rowid  from  t)";
+        QTest::newRow("no space after the star") << "select *from t" << QString();
+        QTest::newRow("no space before the star") << "select* from t" << QString();
+        QTest::newRow("a longer word than from") << "select * fromage t" << QString();
+        QTest::newRow("ends after from") << "select * from" << QString();
+        QTest::newRow("another word first") << "explain select * from t" << QString();
+        QTest::newRow("a longer word than select") << "selected * from t" << QString();
+    }
+    void starQuery()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, narrowed);
+        const QueryPlan plan = QueryPlan::of(sql, {col("t", "a")});
+        QCOMPARE(plan.updatable, !narrowed.isEmpty());
+        QCOMPARE(plan.sql, narrowed.isEmpty() ? sql : narrowed);
+    }
+
     // An integer primary key is the rowid under its own name: its value
     // serves, and the rowid is not read twice.
     void rowidAliases()
