@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save of a 10 MB note: the program's save, which keeps the text it
 // replaces as a version (and drops the versions past what is kept), against
 // the same save without the version: the row's update as the cursor writes

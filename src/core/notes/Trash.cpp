@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/notes/Trash.h"
 
 #include "core/platform/Clock.h"
@@ -206,10 +207,11 @@ void eraseEntry(const Database &db, qint64 id)
 {
     for (const char *table : {"note_versions", "note_drafts"})
         // abs: a draft still open in the box is kept under the negated key.
-        db.exec(QStringLiteral("delete from %1 where abs(description_key) in (select identyfikator from trash_lista3 "
-                               "where trash_id = ?1) and abs(description_key) not in (select identyfikator from lista3)")
-                    .arg(QLatin1String(table)),
-                {id});
+        db.exec(
+            QStringLiteral("delete from %1 where abs(description_key) in (select identyfikator from trash_lista3 "
+                           "where trash_id = ?1) and abs(description_key) not in (select identyfikator from lista3)")
+                .arg(QLatin1String(table)),
+            {id});
     for (const char *table : {"trash_lista3", "trash_lista2", "trash_lista1"})
         db.exec(QStringLiteral("delete from %1 where trash_id = ?").arg(QLatin1String(table)), {id});
     db.exec(QStringLiteral("delete from trash where id = ?"), {id});

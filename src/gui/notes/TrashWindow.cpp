@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/notes/TrashWindow.h"
 
 #include "core/common/Captions.h"

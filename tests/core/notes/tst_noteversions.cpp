@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The versions kept of one note: the newest always, then as many as fit in
 // the count and the size.
 #include "support/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restores the outline cannot take as it was: a parent gone without the
 // trash, a key that another program took meanwhile.
 #include "support/TestSupport.h"
