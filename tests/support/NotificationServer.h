@@ -129,5 +129,4 @@ private:
     QDBusConnection m_bus;
 };
 
-
 } // namespace testsupport

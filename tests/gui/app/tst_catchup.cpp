@@ -104,7 +104,7 @@ private slots:
 
     void atStartUp_data()
     {
-        QTest::addColumn<QDate>("lastRun"); // invalid: no run before
+        QTest::addColumn<QDate>("lastRun");     // invalid: no run before
         QTest::addColumn<QByteArray>("damage"); // written over the stored date
         QTest::addColumn<QDate>("today");
         QTest::addColumn<Cells>("cells");
@@ -118,17 +118,18 @@ private slots:
                          {dec19, due("2026-12-19", "prezenty\r\nkupić")},
                          {dec20, QStringLiteral("2026-12-200bez alertu")},
                          {dec22, due("2026-12-22", "dzisiaj")}};
-        QTest::newRow("last run yesterday") << dec21 << QByteArray() << dec22
-                                            << Cells{{dec21, due("2026-12-21", "wczoraj")}} << QStringList() << Missed();
+        QTest::newRow("last run yesterday")
+            << dec21 << QByteArray() << dec22 << Cells{{dec21, due("2026-12-21", "wczoraj")}} << QStringList()
+            << Missed();
         QTest::newRow("a week ago") << dec15 << QByteArray() << dec22 << week << QStringList()
                                     << Missed{{dec16, QStringLiteral("fryzjer")},
                                               {dec19, QStringLiteral("prezenty\r\nkupić")}};
-        QTest::newRow("across a year end")
-            << QDate(2026, 12, 30) << QByteArray() << QDate(2027, 1, 2)
-            << Cells{{QDate(2027, 1, 1), due("2027-01-01", "Nowy rok")},
-                     {QDate(2026, 12, 31), due("2026-12-31", "Sylwester")}}
-            << QStringList()
-            << Missed{{QDate(2026, 12, 31), QStringLiteral("Sylwester")}, {QDate(2027, 1, 1), QStringLiteral("Nowy rok")}};
+        QTest::newRow("across a year end") << QDate(2026, 12, 30) << QByteArray() << QDate(2027, 1, 2)
+                                           << Cells{{QDate(2027, 1, 1), due("2027-01-01", "Nowy rok")},
+                                                    {QDate(2026, 12, 31), due("2026-12-31", "Sylwester")}}
+                                           << QStringList()
+                                           << Missed{{QDate(2026, 12, 31), QStringLiteral("Sylwester")},
+                                                     {QDate(2027, 1, 1), QStringLiteral("Nowy rok")}};
         QTest::newRow("a leap day") << QDate(2028, 2, 27) << QByteArray() << QDate(2028, 3, 1)
                                     << Cells{{QDate(2028, 2, 29), due("2028-02-29", "przestępny")}} << QStringList()
                                     << Missed{{QDate(2028, 2, 29), QStringLiteral("przestępny")}};
@@ -141,17 +142,17 @@ private slots:
             << Cells{{QDate(2026, 3, 15), due("2019-03-15", "rocznica")}} << QStringList{"03-15"}
             << Missed{{QDate(2026, 3, 15), QStringLiteral("rocznica")}};
         QTest::newRow("unknown: first run") << QDate() << QByteArray() << dec22 << week << QStringList() << Missed();
-        QTest::newRow("unknown: damaged date") << dec15 << QByteArray("\xff\x01garbage!", 10) << dec22 << week
-                                               << QStringList() << Missed();
-        QTest::newRow("more than a year back") << QDate(2025, 12, 1) << QByteArray() << dec22 << week << QStringList()
-                                               << Missed();
+        QTest::newRow("unknown: damaged date")
+            << dec15 << QByteArray("\xff\x01garbage!", 10) << dec22 << week << QStringList() << Missed();
+        QTest::newRow("more than a year back")
+            << QDate(2025, 12, 1) << QByteArray() << dec22 << week << QStringList() << Missed();
         QTest::newRow("alert off") << dec15 << QByteArray() << dec22
                                    << Cells{{dec18, QStringLiteral("2026-12-180wyłączony")}} << QStringList()
                                    << Missed();
         // Saved on the 20th for the 18th: the program ran that day.
-        QTest::newRow("saved for a past day") << dec20 << QByteArray() << dec22
-                                              << Cells{{dec18, due("2026-12-18", "za późno")}} << QStringList()
-                                              << Missed();
+        QTest::newRow("saved for a past day")
+            << dec20 << QByteArray() << dec22 << Cells{{dec18, due("2026-12-18", "za późno")}} << QStringList()
+            << Missed();
     }
     void atStartUp()
     {
@@ -183,7 +184,8 @@ private slots:
 
         // The day's own reminder keeps its own pop-up, beside the list.
         p.tick();
-        const QString todays = common::ReminderTable::reminderText(p.state->ReminderTable.cell(today.month(), today.day()));
+        const QString todays =
+            common::ReminderTable::reminderText(p.state->ReminderTable.cell(today.month(), today.day()));
         QWidget *day = shown("info1");
         if (!todays.isEmpty()) {
             QVERIFY(day);
@@ -216,8 +218,8 @@ private slots:
         p.tick();
         QWidget *list = shown("catchUp");
         QVERIFY(list);
-        QCOMPARE(textOf(list), listed({{QDate(2026, 12, 21), QStringLiteral("21")},
-                                       {QDate(2026, 12, 22), QStringLiteral("22")}}));
+        QCOMPARE(textOf(list),
+                 listed({{QDate(2026, 12, 21), QStringLiteral("21")}, {QDate(2026, 12, 22), QStringLiteral("22")}}));
         QWidget *day = shown("info1");
         QVERIFY(day);
         QCOMPARE(textOf(day), QStringLiteral("23"));

@@ -142,8 +142,9 @@ private slots:
         QFETCH(QString, popup);
         QFETCH(QString, summary);
         Program p;
-        writeFile(p.data.file(QStringLiteral("kal.dat")),
-                  kalWith({{monday.addDays(1), dueOn(monday.addDays(1), QStringLiteral("Zadzwoń <b>\r\no 10 & już"))}}));
+        writeFile(
+            p.data.file(QStringLiteral("kal.dat")),
+            kalWith({{monday.addDays(1), dueOn(monday.addDays(1), QStringLiteral("Zadzwoń <b>\r\no 10 & już"))}}));
         QVERIFY(bringUp(p, catchUp));
         QWidget *w = shown(qPrintable(popup));
         QVERIFY(w);
@@ -165,8 +166,10 @@ private slots:
         QTest::addColumn<bool>("catchUp");
         QTest::addColumn<QString>("popup");
         QTest::addColumn<QString>("notifier");
-        QTest::newRow("the day's reminder") << false << "info1" << "reminderNotifier";
-        QTest::newRow("the catch-up") << true << "catchUp" << "catchUpNotifier";
+        QTest::newRow("the day's reminder") << false << "info1"
+                                            << "reminderNotifier";
+        QTest::newRow("the catch-up") << true << "catchUp"
+                                      << "catchUpNotifier";
     }
     void actionShowsThePopupAndTheCalendar()
     {
