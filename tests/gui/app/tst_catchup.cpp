@@ -38,10 +38,10 @@ QString textOf(const QWidget *popup)
     return control<QPlainTextEdit>(popup, QStringLiteral("Text1"))->toPlainText();
 }
 
-// What the catch-up pop-up shows for these reminders, in Polish.
-QString listed(const Missed &missed)
+// What the catch-up pop-up shows for these reminders, in the interface language.
+QString listed(const Missed &missed, bool polish)
 {
-    return platform::LineBreaks::toLf(calendar::catchUpText(missed, true));
+    return platform::LineBreaks::toLf(calendar::catchUpText(missed, polish));
 }
 
 QString due(const char *stamp, const char *text)
@@ -179,7 +179,7 @@ private slots:
         QWidget *list = shown("catchUp");
         QCOMPARE(list != nullptr, !missed.isEmpty());
         if (list)
-            QCOMPARE(textOf(list), listed(missed));
+            QCOMPARE(textOf(list), listed(missed, p.state->polish()));
         QVERIFY(p.boxes.texts.isEmpty());
 
         // The day's own reminder keeps its own pop-up, beside the list.
@@ -219,7 +219,8 @@ private slots:
         QWidget *list = shown("catchUp");
         QVERIFY(list);
         QCOMPARE(textOf(list),
-                 listed({{QDate(2026, 12, 21), QStringLiteral("21")}, {QDate(2026, 12, 22), QStringLiteral("22")}}));
+                 listed({{QDate(2026, 12, 21), QStringLiteral("21")}, {QDate(2026, 12, 22), QStringLiteral("22")}},
+                        p.state->polish()));
         QWidget *day = shown("info1");
         QVERIFY(day);
         QCOMPARE(textOf(day), QStringLiteral("23"));
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(p.start(QDate(2026, 12, 26)));
         list = shown("catchUp");
         QVERIFY(list);
-        QCOMPARE(textOf(list), listed({{QDate(2026, 12, 25), QStringLiteral("25")}}));
+        QCOMPARE(textOf(list), listed({{QDate(2026, 12, 25), QStringLiteral("25")}}, p.state->polish()));
     }
 };
 
