@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -234,6 +235,33 @@ private slots:
         QVERIFY(p);
         QCOMPARE(popupText(p), QStringLiteral("dzisiaj"));
         QCOMPARE(s->kal(), kal);
+    }
+
+    // A mark that cannot reach its file is said; the mark holds for the run
+    // and kal.dat is untouched.
+    void markThatCannotBeSavedIsSaid()
+    {
+        MessageBoxRecorder boxes;
+        auto s = std::make_unique<Session>();
+        const QString path = s->data.file(QStringLiteral("yearly.dat"));
+        QVERIFY(QDir().mkdir(path));
+        const QByteArray kal = kalWith({{31 * 2 + 15, "2026-03-151rocznica"}});
+        writeFile(s->kalPath(), kal);
+        platform::Clock::setNow(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+        s->main = testsupport::startProgram(*s->state);
+        QVERIFY(s->main);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(s->showCalendar());
+        const Calendar f = s->calendar();
+        clickRow(f.grid1, 15);
+        tick(everyYear(f));
+        QCOMPARE(boxes.texts.size(), 2);
+        QVERIFY2(boxes.texts.last().contains(QStringLiteral("Nie można zapisać")), qPrintable(boxes.texts.last()));
+        QVERIFY(boxes.texts.last().contains(path));
+        QVERIFY(everyYear(f)->isChecked());
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("X\u21bb"));
+        QCOMPARE(s->kal(), kal);
+        QVERIFY(QFileInfo(path).isDir());
     }
 };
 
