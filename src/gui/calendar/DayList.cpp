@@ -19,7 +19,8 @@ using namespace calendar::RemindersLayout;
 
 namespace {
 const QString mark = QStringLiteral("X");
-// After the alert's mark: the reminder comes back every year.
+// In place of the alert's mark: the reminder comes back every year. One
+// character, as the column holds no more.
 const QString yearlyMark = QStringLiteral("\u21bb");
 const QString flagOn = QStringLiteral("1");
 const QString flagOff = QStringLiteral("0");
@@ -118,9 +119,7 @@ void Form1::grid1_DblClick()
     const int day = currentDate.day();
     const int row = grid1->Row();
     QString flag;
-    // The column may also hold the yearly mark alone: the alert is on
-    // when it starts with the alert's.
-    if (grid1->TextMatrix(row, 1).isEmpty() || grid1->TextMatrix(row, 2).startsWith(mark)) {
+    if (grid1->TextMatrix(row, 1).isEmpty() || !grid1->TextMatrix(row, 2).isEmpty()) {
         grid1->setTextMatrix(row, 2, QString());
         flag = flagOff;
     } else {
@@ -214,11 +213,9 @@ void Form1::Command4_Click()
 
 QString Form1::markText(int month, int day) const
 {
-    const QString &c = m_state.ReminderTable.cell(month, day);
-    QString text = ReminderTable::notifyFlag(c) == flagOn ? mark : QString();
-    if (yearlyOn(month, day))
-        text += yearlyMark;
-    return text;
+    if (ReminderTable::notifyFlag(m_state.ReminderTable.cell(month, day)) != flagOn)
+        return QString();
+    return yearlyOn(month, day) ? yearlyMark : mark;
 }
 
 bool Form1::yearlyOn(int month, int day) const

@@ -90,7 +90,7 @@ private:
     // The "every year" marks and their file.
     calendar::YearlyMarks &m_yearly;
     QString m_yearlyPath;
-    // The mark column of a day: "X" with the alert on, then the yearly mark.
+    // The mark column of a day with the alert on: "X", or the yearly mark.
     QString markText(int month, int day) const;
     // Whether a day slot holds a reminder marked yearly.
     bool yearlyOn(int month, int day) const;

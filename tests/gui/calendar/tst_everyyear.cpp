@@ -33,6 +33,13 @@ void clickRow(platform::DayGrid *grid, int row)
                       grid->visualRect(grid->model()->index(row - 1, 0)).center());
 }
 
+void doubleClickRow(platform::DayGrid *grid, int row)
+{
+    const QPoint at = grid->visualRect(grid->model()->index(row - 1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
 QCheckBox *everyYear(const Calendar &f)
 {
     return control<QCheckBox>(f.form, QStringLiteral("everyYear"));
@@ -132,7 +139,7 @@ private slots:
         Calendar f = s->calendar();
         save(f, 15, QStringLiteral("urodziny Ani"), true);
         save(f, 16, QStringLiteral("raz tylko"), false);
-        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("X\u21bb"));
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("\u21bb"));
         QCOMPARE(f.grid1->TextMatrix(16, 2), QStringLiteral("X"));
         QVERIFY(markPixels(f, QDate(2026, 3, 15)) > 0);
         QCOMPARE(markPixels(f, QDate(2026, 3, 16)), 0);
@@ -183,7 +190,15 @@ private slots:
         QVERIFY(!everyYear(f)->isChecked());
         tick(everyYear(f));
         QCOMPARE(readFile(s->data.file(QStringLiteral("yearly.dat"))), marksHeader + "03-15\n");
-        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("X\u21bb"));
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("\u21bb"));
+        // The alert switches off and on as ever; the mark stays.
+        doubleClickRow(f.grid1, 15);
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QString());
+        QCOMPARE(s->state->ReminderTable.cell(3, 15), QStringLiteral("2026-03-150rocznica"));
+        doubleClickRow(f.grid1, 15);
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("\u21bb"));
+        QCOMPARE(s->state->ReminderTable.cell(3, 15), QStringLiteral("2026-03-151rocznica"));
+        QVERIFY(everyYear(f)->isChecked());
         tick(everyYear(f));
         QCOMPARE(readFile(s->data.file(QStringLiteral("yearly.dat"))), marksHeader);
         QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("X"));
@@ -259,7 +274,7 @@ private slots:
         QVERIFY2(boxes.texts.last().contains(QStringLiteral("Nie można zapisać")), qPrintable(boxes.texts.last()));
         QVERIFY(boxes.texts.last().contains(path));
         QVERIFY(everyYear(f)->isChecked());
-        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("X\u21bb"));
+        QCOMPARE(f.grid1->TextMatrix(15, 2), QStringLiteral("\u21bb"));
         QCOMPARE(s->kal(), kal);
         QVERIFY(QFileInfo(path).isDir());
     }
