@@ -20,7 +20,7 @@ def where(path):
     parts = rel.split(os.sep)
     if parts[0] == 'src' and len(parts) > 2:
         return '/'.join(parts[1:3])
-    if parts[:2] == ['tests', 'support'] and parts[2].startswith('WindowSupport'):
+    if parts[:2] == ['tests', 'support'] and parts[2].startswith(('WindowSupport', 'NotificationServer')):
         return 'tests/gui'  # the windows' tests' helpers
     if parts[0] == 'tests' and len(parts) > 2:
         return '/'.join(parts[:2])

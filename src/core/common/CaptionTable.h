@@ -59,6 +59,7 @@ inline constexpr Caption calendar[] = {
     {"Command4", "text", "usuń <<", "remove <<"},
     {"Command4", "toolTip", "Usuń wcześniejsze.", "remove previous"},
     {"Label2", "text", "Tekst notatki (przypomnienia)", "Text note (reminders)"},
+    {"everyYear", "text", "co roku", "every year"},
 };
 
 inline constexpr Caption popup[] = {

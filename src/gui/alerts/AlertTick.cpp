@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/alerts/AlertTick.h"
 
+#include "core/calendar/CatchUp.h"
+#include "core/calendar/YearlyMarks.h"
 #include "core/common/DateText.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Clock.h"
@@ -49,6 +51,8 @@ private:
     int m_day = 0;
 };
 
+const calendar::YearlyMarks noMarks;
+
 // Assigns only on a change, so that an ordinary tick leaves the strings alone.
 void keep(QString &target, QStringView value)
 {
@@ -58,7 +62,7 @@ void keep(QString &target, QStringView value)
 
 } // namespace
 
-AlertTick::AlertTick(common::AppState &state, QObject *parent) : QObject(parent), m_state(state)
+AlertTick::AlertTick(common::AppState &state, QObject *parent) : QObject(parent), m_state(state), m_marks(&noMarks)
 {
     setObjectName(QStringLiteral("alertTick"));
     Timer2 = new QTimer(this);
@@ -68,6 +72,11 @@ AlertTick::AlertTick(common::AppState &state, QObject *parent) : QObject(parent)
 }
 
 AlertTick::~AlertTick() = default;
+
+void AlertTick::setYearlyMarks(const calendar::YearlyMarks *marks)
+{
+    m_marks = marks ? marks : &noMarks;
+}
 
 void AlertTick::start()
 {
@@ -88,16 +97,21 @@ void AlertTick::Timer2_Timer()
     // the short form: the calendar follows.
     Module1::Settings &s = m_state.settings;
     bool newDay = false;
+    QDate lastDay;
     const bool stampChanged = QStringView(s.lastRunDate) != stamp.text();
     if (stampChanged) {
         // Today in the short form is the day of the start, not a new one: a
         // reminder saved since then still holds today's alert back.
         newDay = s.lastRunDate != common::SettingsFile::fitDate(common::shortDate(today));
+        if (newDay)
+            lastDay = calendar::lastHandledDay(s.lastRunDate, today);
         s.lastRunDate = stamp.text().toString();
     }
     emit checked(stampChanged);
-    if (newDay)
+    if (newDay) {
         m_state.alertShown = false;
+        emit dayChanged(lastDay, today);
+    }
 
     keep(todayStamp, stamp.text());
 
@@ -105,10 +119,27 @@ void AlertTick::Timer2_Timer()
     // due when it carries today's stamp and the alert flag.
     if (m_state.alertShown)
         return;
-    const QString &c = m_state.ReminderTable.cell(stamp.monthNumber(), stamp.dayNumber());
-    if (c.size() < 11 || c.at(10) != u'1' || QStringView(c).left(10) != QStringView(todayStamp))
+    const int month = stamp.monthNumber();
+    const int day = stamp.dayNumber();
+    const QString &c = m_state.ReminderTable.cell(month, day);
+    const bool flagged = c.size() >= 11 && c.at(10) == u'1';
+    const bool todays = flagged && QStringView(c).left(10) == QStringView(todayStamp);
+    // A yearly reminder is due on its month and day whatever its stamp; a
+    // yearly 29 February on the 28th of a common year.
+    const bool yearly = (flagged && m_marks->isMarked(month, day))
+        || (month == 2 && day == 28 && !QDate::isLeapYear(today.year()) && m_marks->isMarked(2, 29));
+    if (!todays && !yearly)
         return;
-
+    QString text;
+    if (yearly) {
+        const QStringList texts = calendar::dueTexts(m_state.ReminderTable, *m_marks, today);
+        if (texts.isEmpty())
+            return;
+        // Two reminders on one day (a leap-day one on the 28th): one pop-up.
+        text = texts.join(u"\r\n\r\n");
+    } else {
+        text = c.mid(11);
+    }
     m_state.alertShown = true;
-    emit reminderDue(c.mid(11));
+    emit reminderDue(text);
 }

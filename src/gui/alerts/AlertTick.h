@@ -3,10 +3,14 @@
 
 #include "core/common/AppState.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
 class QTimer;
+namespace calendar {
+class YearlyMarks;
+}
 
 // The one-second alert check over the reminders of the program's state. It
 // keeps the settings' last-run date on today and says when today's
@@ -18,6 +22,10 @@ public:
     // state must outlive the check.
     explicit AlertTick(common::AppState &state, QObject *parent = nullptr);
     ~AlertTick() override;
+
+    // The "every year" marks that make a reminder due on its month and day
+    // of any year; marks must outlive the check. None until set.
+    void setYearlyMarks(const calendar::YearlyMarks *marks);
 
     void start();
     void stop();
@@ -32,9 +40,14 @@ signals:
     void checked(bool stampChanged);
     // Today's reminder is due and no alert has been shown yet today.
     void reminderDue(const QString &text);
+    // The day changed while running, after the first tick. lastDay: the
+    // day handled before (invalid when unknown); more than a day back
+    // when the clock jumped, as after a suspend.
+    void dayChanged(const QDate &lastDay, const QDate &today);
 
 private:
     common::AppState &m_state;
+    const calendar::YearlyMarks *m_marks;
     QTimer *Timer2 = nullptr;
     // The stamp a due reminder must carry, kept to avoid allocating while
     // the day stays the same.

@@ -344,6 +344,8 @@ void info1::writeCaptions(bool polish)
 
 void info1::Form_Unload()
 {
+    if (!m_keepsPlace)
+        return;
     m_state.settings.popupLeft = platform::Twips::fromPixelsX(pos().x());
     m_state.settings.popupTop = platform::Twips::fromPixelsY(pos().y());
 }

@@ -28,6 +28,9 @@ public:
     void writeCaptions(bool polish);
     // Closed and waiting for its deferred deletion: no longer to be shown.
     bool isUnloaded() const { return m_unloaded; }
+    // Whether closing stores the place for the next pop-up (the day's
+    // pop-up does; a second one opened beside it does not).
+    void setKeepsPlace(bool keeps) { m_keepsPlace = keeps; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +73,7 @@ private:
     // A pin button had the left button pressed on it.
     QLabel *m_pinPressed = nullptr;
     bool m_unloaded = false;
+    bool m_keepsPlace = true;
 };
 
 namespace Module1 {

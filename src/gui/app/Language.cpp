@@ -35,6 +35,8 @@ void wexli::tekstyAnPol()
     m_captionsWritten = true;
     if (info1 *p = popup(false))
         popupTexts(p);
+    if (m_catchUp)
+        popupTexts(m_catchUp);
 
     setAccessibleNames(polish);
 }

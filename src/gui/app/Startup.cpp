@@ -205,6 +205,8 @@ bool wexli::readSettings(bool polish)
     s.mainLeft = screen ? qRound(fromPixelsX(screen->geometry().width()) / 2.0) : 0;
     if (existed) {
         m_settingsFile.read(s);
+        // The last day handled, for the catch-up; today overwrites it below.
+        m_lastRunRead = s.lastRunDate;
         if (jezyk->isChecked() != m_state.polish()) {
             jezyk->setChecked(m_state.polish());
             jezyk_Click();
@@ -256,8 +258,14 @@ void wexli::placeAndShow()
 void wexli::startReminders()
 {
     m_remindersFile.open(m_state.remindersFilePath, m_state.ReminderTable);
+    loadYearlyMarks(m_state.polish());
+    m_alertTick->setYearlyMarks(&m_yearlyMarks);
+    startNotifications();
     m_alertTick->start();
     m_secondStart->setReady();
+    // The days since the last run; today's own reminder comes with the first tick.
+    const QDate today = platform::Clock::today();
+    catchUp(calendar::lastHandledDay(m_lastRunRead, today), today);
 }
 
 // Once the window is up: the day's backup, if it has none yet.
@@ -322,6 +330,7 @@ void wexli::exitProgram()
     if (m_form1)
         m_form1->hide();
     destroyPopup();
+    delete m_catchUp;
     hide();
     QCoreApplication::quit();
 }

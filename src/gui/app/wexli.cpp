@@ -6,8 +6,10 @@
 #include "gui/alerts/info1.h"
 #include "gui/calendar/Form1.h"
 #include "core/common/AppState.h"
+#include "core/common/Captions.h"
 #include "gui/notes/OutlinePanel.h"
 #include "gui/platform/ButtonKeys.h"
+#include "gui/platform/DesktopNotifier.h"
 #include "gui/platform/ControlLook.h"
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/DesignFont.h"
@@ -56,11 +58,13 @@ wexli::wexli(std::unique_ptr<common::AppState> own, common::AppState *state, QWi
     connectControls();
     m_alertTick = new AlertTick(m_state, this);
     connect(m_alertTick, &AlertTick::reminderDue, this, &wexli::showReminder);
+    connect(m_alertTick, &AlertTick::dayChanged, this, &wexli::onDayChanged);
 }
 
 wexli::~wexli()
 {
     destroyPopup();
+    delete m_catchUp;
 }
 
 void wexli::createControls()
@@ -209,7 +213,7 @@ QString wexli::databasePath() const
 Form1 *wexli::form1()
 {
     if (!m_form1) {
-        m_form1 = new Form1(m_state, m_remindersFile, this);
+        m_form1 = new Form1(m_state, m_remindersFile, m_yearlyMarks, yearlyMarksPath(), this);
         connect(m_alertTick, &AlertTick::checked, m_form1, &Form1::followToday);
         m_form1->writeCaptions(m_state.polish());
     }
@@ -217,6 +221,14 @@ Form1 *wexli::form1()
 }
 
 void wexli::showReminder(const QString &text)
+{
+    showDayPopup(text);
+    if (m_reminderNote)
+        m_reminderNote->notify(common::caption(m_state.polish(), "Przypomnienie", "Reminder"), text,
+                               common::caption(m_state.polish(), "Pokaż", "Show"));
+}
+
+void wexli::showDayPopup(const QString &text)
 {
     info1 *p = popup();
     if (p->isUnloaded()) {
@@ -226,9 +238,11 @@ void wexli::showReminder(const QString &text)
     }
     const Module1::Settings &s = m_state.settings;
     const QPoint place(platform::Twips::toPixelsX(s.popupLeft), platform::Twips::toPixelsY(s.popupTop));
-    // Over the open calendar the pop-up would take the clicks meant for its day list.
-    const QPoint clear = p->isVisible() || !m_form1 ? place : m_form1->clearPlace(place, p->frameGeometry().size());
+    // Over the open calendar the pop-up would take the clicks meant for its
+    // day list; over the catch-up it would hide that list.
+    const QPoint clear = p->isVisible() ? place : popupPlace(place, p->frameGeometry().size(), m_catchUp, false);
     p->showReminder(text, clear, s.popupOnTop);
+    m_reminderText = text;
 }
 
 void wexli::Przypom_Click()
@@ -240,17 +254,26 @@ void wexli::Przypom_Click()
         s.calendarTop = platform::Twips::fromPixelsY(calendar->pos().y());
         calendar->hide();
     } else {
-        const QPoint stored(platform::Twips::toPixelsX(s.calendarLeft), platform::Twips::toPixelsY(s.calendarTop));
-        calendar->move(platform::onNearestScreen(stored, calendar->frameGeometry().size()));
-        calendar->show();
-        calendar->Wyswietl_Timer();
-        // A pop-up already up, at the same first-start corner, would hide
-        // the day list: it steps aside as it does when it opens.
-        info1 *p = popup(false);
-        if (p && p->isVisible() && !p->isUnloaded())
-            p->move(calendar->clearPlace(p->pos(), p->frameGeometry().size()));
+        showCalendar();
     }
     focusTeksty();
+}
+
+void wexli::showCalendar()
+{
+    Form1 *calendar = form1();
+    if (calendar->isVisible())
+        return;
+    const Module1::Settings &s = m_state.settings;
+    const QPoint stored(platform::Twips::toPixelsX(s.calendarLeft), platform::Twips::toPixelsY(s.calendarTop));
+    calendar->move(platform::onNearestScreen(stored, calendar->frameGeometry().size()));
+    calendar->show();
+    calendar->Wyswietl_Timer();
+    // A pop-up already up, at the same first-start corner, would hide
+    // the day list: it steps aside as it does when it opens.
+    for (info1 *p : {popup(false), m_catchUp})
+        if (p && p->isVisible() && !p->isUnloaded())
+            p->move(calendar->clearPlace(p->pos(), p->frameGeometry().size()));
 }
 
 info1 *wexli::popup(bool create)

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/calendar/CatchUp.h"
 #include "core/calendar/RemindersFile.h"
+#include "core/calendar/YearlyMarks.h"
 #include "core/common/AppState.h"
 #include "core/common/SettingsFile.h"
 #include "core/platform/Database.h"
 #include "core/platform/SingleInstance.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +28,9 @@ class QTimer;
 
 namespace app {
 class SecondStart;
+}
+namespace platform {
+class DesktopNotifier;
 }
 class AlertTick;
 class Form1;
@@ -51,6 +58,10 @@ public:
     void exitProgram();
     // Shows a due reminder in the pop-up; the alert check's reminderDue.
     void showReminder(const QString &text);
+    // Shows, in a second pop-up beside the day's, the reminders due on the
+    // days after lastDay and before today (none: nothing); at start-up, and
+    // when the clock has jumped over days while running.
+    void catchUp(const QDate &lastDay, const QDate &today);
 
 protected:
     bool event(QEvent *event) override;
@@ -146,6 +157,37 @@ private:
     AlertTick *m_alertTick = nullptr;
     // kal.dat, open from start-up on; its table is in m_state.
     calendar::RemindersFile m_remindersFile;
+
+    // --- Reminders beyond the day's pop-up (app/ReminderAlerts.cpp) ---
+    // lastRunDate as read, before start-up writes today into it.
+    QString m_lastRunRead;
+    // The "every year" marks (yearly.dat beside kal.dat).
+    calendar::YearlyMarks m_yearlyMarks;
+    QString yearlyMarksPath() const;
+    void loadYearlyMarks(bool polish);
+    // The catch-up pop-up while it exists, the reminders it lists, and the
+    // text it last showed (what its notification brings back).
+    info1 *m_catchUp = nullptr;
+    QList<calendar::MissedReminder> m_missedListed;
+    QString m_catchUpText;
+    // The day's pop-up's last text, for its notification's action.
+    QString m_reminderText;
+    // One notification for the day's reminder and one for the catch-up.
+    platform::DesktopNotifier *m_reminderNote = nullptr;
+    platform::DesktopNotifier *m_catchUpNote = nullptr;
+    void startNotifications();
+    // The day's pop-up with text, at its place; no notification.
+    void showDayPopup(const QString &text);
+    void showCatchUp(const QString &text);
+    // A notification's action: its pop-up again, and the calendar.
+    void reminderNoteChosen();
+    void catchUpNoteChosen();
+    void showCalendar();
+    // The alert check saw a new day: keep it in wexli.dat and catch up.
+    void onDayChanged(const QDate &lastDay, const QDate &today);
+    // Where a pop-up opens so that it covers neither the calendar nor the
+    // other pop-up.
+    QPoint popupPlace(const QPoint &wanted, const QSize &size, const QWidget *other, bool besideWanted) const;
     // Answers second starts; made once the lock is taken.
     app::SecondStart *m_secondStart = nullptr;
 

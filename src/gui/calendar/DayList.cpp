@@ -9,6 +9,7 @@
 #include "gui/platform/DayGrid.h"
 #include "gui/platform/MessageBox.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -18,6 +19,9 @@ using namespace calendar::RemindersLayout;
 
 namespace {
 const QString mark = QStringLiteral("X");
+// In place of the alert's mark: the reminder comes back every year. One
+// character, as the column holds no more.
+const QString yearlyMark = QStringLiteral("\u21bb");
 const QString flagOn = QStringLiteral("1");
 const QString flagOff = QStringLiteral("0");
 
@@ -80,7 +84,7 @@ void Form1::FillDayList()
         const QString &c = m_state.ReminderTable.cell(m, i);
         grid1->setTextMatrix(i, 0, QString::number(i));
         grid1->setTextMatrix(i, 1, ReminderTable::dateStamp(c));
-        grid1->setTextMatrix(i, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
+        grid1->setTextMatrix(i, 2, markText(m, i));
     }
     grid1->setRow(s);
     grid1->SetFocus();
@@ -91,8 +95,7 @@ void Form1::layoutDayList()
     const int day = currentDate.day();
     grid1->setRow(day);
     grid1->setFixedRows(1);
-    const QString &c = m_state.ReminderTable.cell(currentDate.month(), day);
-    grid1->setTextMatrix(day, 2, ReminderTable::notifyFlag(c) == flagOn ? mark : QString());
+    grid1->setTextMatrix(day, 2, markText(currentDate.month(), day));
     grid1->setColWidth(1, 1600);
     grid1->setColWidth(2, 300);
     grid1->setTextMatrix(0, 2, QStringLiteral("P"));
@@ -129,6 +132,8 @@ void Form1::grid1_DblClick()
     wstaw(c, flag, 11);
     m_state.ReminderTable.cell(month, day) = c;
     writeRecord(calendar::RemindersFile::recordNumber(month, day), c, false);
+    if (!c.isEmpty())
+        grid1->setTextMatrix(row, 2, markText(month, day));
 }
 
 void Form1::Command1_Click()
@@ -149,6 +154,13 @@ void Form1::Command1_Click()
     m_state.ReminderTable.cell(month, day) = s;
     setReminderText(s.mid(11));
     writeRecord(calendar::RemindersFile::recordNumber(month, day), s, s.isEmpty());
+    // The box's choice goes with the text; a cleared day keeps no mark.
+    storeYearly(month, day, !s.isEmpty() && everyYear->isChecked());
+    if (!s.isEmpty())
+        grid1->setTextMatrix(grid1->Row(), 2, markText(month, day));
+    else
+        everyYear->setChecked(false);
+    picMonth_Paint();
     grid1->setRow(day);
     grid1->setCol(1);
     grid1->setText(s.left(stampLength));
@@ -171,11 +183,25 @@ void Form1::Command4_Click()
     const int day = currentDate.day();
     if (answer == platform::MessageBox::Answer::Ok) {
         const int selected = calendar::RemindersFile::recordNumber(month, day);
+        bool marksChanged = false;
         for (int r = 1; r < selected; ++r) {
             // The first record that does not reach the file ends the purge.
-            if (!writeRecord(r, QString(), true))
+            if (!writeRecord(r, QString(), true)) {
+                if (marksChanged)
+                    saveYearly();
                 return;
-            m_state.ReminderTable.cell(calendar::RemindersFile::monthOf(r), calendar::RemindersFile::dayOf(r)).clear();
+            }
+            const int m = calendar::RemindersFile::monthOf(r);
+            const int d = calendar::RemindersFile::dayOf(r);
+            m_state.ReminderTable.cell(m, d).clear();
+            if (m_yearly.isMarked(m, d)) {
+                m_yearly.setMarked(m, d, false);
+                marksChanged = true;
+            }
+        }
+        if (marksChanged) {
+            saveYearly();
+            picMonth_Paint();
         }
         for (int row = 1; row < day; ++row) {
             grid1->setTextMatrix(row, 1, QString());
@@ -184,4 +210,46 @@ void Form1::Command4_Click()
     }
     grid1->setRow(day);
     grid1->SetFocus();
+}
+
+QString Form1::markText(int month, int day) const
+{
+    if (ReminderTable::notifyFlag(m_state.ReminderTable.cell(month, day)) != flagOn)
+        return QString();
+    return yearlyOn(month, day) ? yearlyMark : mark;
+}
+
+bool Form1::yearlyOn(int month, int day) const
+{
+    return !m_state.ReminderTable.cell(month, day).isEmpty() && m_yearly.isMarked(month, day);
+}
+
+void Form1::everyYear_Click()
+{
+    const int month = currentDate.month();
+    const int day = currentDate.day();
+    // A day without a stored reminder takes the choice when it is saved.
+    if (m_state.ReminderTable.cell(month, day).isEmpty())
+        return;
+    storeYearly(month, day, everyYear->isChecked());
+    grid1->setTextMatrix(day, 2, markText(month, day));
+    picMonth_Paint();
+}
+
+void Form1::storeYearly(int month, int day, bool marked)
+{
+    if (m_yearly.isMarked(month, day) == marked)
+        return;
+    m_yearly.setMarked(month, day, marked);
+    saveYearly();
+}
+
+bool Form1::saveYearly()
+{
+    QString error;
+    if (m_yearly.save(m_yearlyPath, &error))
+        return true;
+    // The marks stay in memory for this run; the user must know they are not on disk.
+    platform::MessageBox::show(this, calendar::YearlyMarks::saveMessage(m_yearlyPath, error, m_state.polish()));
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "gui/platform/Screens.h"
 #include "gui/platform/Twips.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -100,12 +101,15 @@ T *named(T *w, const char *name)
 
 } // namespace
 
-Form1::Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent)
+Form1::Form1(common::AppState &state, calendar::RemindersFile &remindersFile, calendar::YearlyMarks &yearlyMarks,
+             const QString &yearlyPath, QWidget *parent)
     : QWidget(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                   | Qt::MSWindowsFixedSizeDialogHint),
       m_state(state),
-      remindersFile(remindersFile)
+      remindersFile(remindersFile),
+      m_yearly(yearlyMarks),
+      m_yearlyPath(yearlyPath)
 {
     setObjectName(QStringLiteral("Form1"));
     createControls();
@@ -180,6 +184,12 @@ void Form1::createControls()
     colour(TextKal, QPalette::Text, formFore);
     Label2->setBuddy(TextKal);
 
+    // Under the delete buttons, in the window's free strip beside the list:
+    // no control of the window moves for it.
+    everyYear = named(new QCheckBox(QStringLiteral("co roku"), this), "everyYear");
+    place(everyYear, 2730, 2835, 2180, 250);
+    colour(everyYear, QPalette::WindowText, formFore);
+
     // The tab order of the design: the list, then the editor and its buttons.
     setTabOrder(grid1, Impkl);
     setTabOrder(Impkl, Imokl);
@@ -188,7 +198,8 @@ void Form1::createControls()
     setTabOrder(picMonth, Command1);
     setTabOrder(Command1, Command3);
     setTabOrder(Command3, Command4);
-    setTabOrder(Command4, TextKal);
+    setTabOrder(Command4, everyYear);
+    setTabOrder(everyYear, TextKal);
 
     connect(grid1, &platform::DayGrid::SelChange, this, &Form1::grid1_SelChange);
     connect(grid1, &platform::DayGrid::DblClick, this, &Form1::grid1_DblClick);
@@ -201,6 +212,7 @@ void Form1::createControls()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(everyYear, &QCheckBox::clicked, this, &Form1::everyYear_Click);
     nameControls();
     platform::useDesignPalette(this);
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "core/calendar/RemindersFile.h"
+#include "core/calendar/YearlyMarks.h"
 #include "core/common/AppState.h"
 
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
+class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -25,10 +27,11 @@ class ImageButton;
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
-    // A child window of parent (the main window), which owns it. state and
-    // remindersFile (kal.dat, open, its table loaded into state) must
-    // outlive it.
-    Form1(common::AppState &state, calendar::RemindersFile &remindersFile, QWidget *parent = nullptr);
+    // A child window of parent (the main window), which owns it. state,
+    // remindersFile (kal.dat, open, its table loaded into state) and
+    // yearlyMarks (loaded from yearlyPath) must outlive it.
+    Form1(common::AppState &state, calendar::RemindersFile &remindersFile, calendar::YearlyMarks &yearlyMarks,
+          const QString &yearlyPath, QWidget *parent = nullptr);
     ~Form1() override;
 
     // Each second of the alert check: after a change of day the calendar
@@ -74,6 +77,8 @@ private:
     QLabel *Labeldat = nullptr;
     QLabel *Label2 = nullptr;
     QPlainTextEdit *TextKal = nullptr;
+    // "co roku": the selected day's reminder comes back every year.
+    QCheckBox *everyYear = nullptr;
 
     // The calendar's current (selected) date.
     QDate currentDate;
@@ -84,6 +89,18 @@ private:
 
     // The open kal.dat, shared by every writer.
     calendar::RemindersFile &remindersFile;
+    // The "every year" marks and their file.
+    calendar::YearlyMarks &m_yearly;
+    QString m_yearlyPath;
+    // The mark column of a day with the alert on: "X", or the yearly mark.
+    QString markText(int month, int day) const;
+    // Whether a day slot holds a reminder marked yearly.
+    bool yearlyOn(int month, int day) const;
+    void everyYear_Click();
+    // Sets the day's mark and writes the file when it changed; tells the
+    // user when the file could not be written.
+    void storeYearly(int month, int day, bool marked);
+    bool saveYearly();
     // Calendar window (calendar/).
     void Form_Load();
     void Form_Activate();

@@ -10,6 +10,7 @@
 #include "gui/platform/DesignColours.h"
 #include "gui/platform/Twips.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -21,6 +22,9 @@ const QColor dayColour(platform::winColor(platform::DesignColours::dayNumber));
 const QColor sundayColour(platform::winColor(platform::DesignColours::sundayNumber));
 const QColor todayColour(platform::winColor(platform::DesignColours::todayNumber));
 const QColor outlineColour(platform::winColor(platform::DesignColours::dayOutline));
+const QColor yearlyColour(platform::winColor(platform::DesignColours::windowText));
+// The legs of the yearly mark's corner, in pixels.
+constexpr int yearlyCorner = 5;
 } // namespace
 
 void Form1::picMonth_Paint()
@@ -39,6 +43,9 @@ void Form1::picMonth_Paint()
         const QString text = QString::number(d);
         picMonth->Print(column * cellWidth + (cellWidth - picMonth->TextWidth(text)) / 2,
                         row * cellHeight + (cellHeight - picMonth->TextHeight(text)) / 2, text, colour);
+        // A yearly reminder: a small corner of the cell in the window's text colour.
+        if (yearlyOn(currentDate.month(), d))
+            picMonth->Corner((column + 1) * cellWidth, row * cellHeight, yearlyCorner, yearlyColour);
     }
     DrawSelectionBox(true);
 }
@@ -78,6 +85,7 @@ void Form1::zmiana()
     Wyswietl_Timer();
     setReminderText(
         common::ReminderTable::reminderText(m_state.ReminderTable.cell(currentDate.month(), currentDate.day())));
+    everyYear->setChecked(m_yearly.isMarked(currentDate.month(), currentDate.day()));
     picMonth_Paint();
 }
 

@@ -85,6 +85,17 @@ void MonthPicture::Line(int x1, int y1, int x2, int y2, const QColor &color)
     update(QRect(a, b).normalized().adjusted(0, 0, 1, 1).translated(contentsRect().topLeft()));
 }
 
+void MonthPicture::Corner(int x, int y, int legs, const QColor &color)
+{
+    QPainter p(&m_canvas);
+    p.setPen(QPen(color, 0));
+    // Inside the outline's pixel: the outline keeps its own colour.
+    const QPoint corner = toCanvas(x, y) + QPoint(-1, 1);
+    for (int i = 0; i < legs; ++i)
+        p.drawLine(corner + QPoint(-(legs - 1 - i), i), corner + QPoint(0, i));
+    update(QRect(corner - QPoint(legs - 1, 0), QSize(legs, legs)).translated(contentsRect().topLeft()));
+}
+
 void MonthPicture::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);

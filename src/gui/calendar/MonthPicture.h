@@ -32,6 +32,9 @@ public:
     double TextHeight(const QString &text) const;
     // A one-pixel line from (x1, y1) to (x2, y2), both ends included.
     void Line(int x1, int y1, int x2, int y2, const QColor &color);
+    // A filled right-angled corner just inside the point (x, y): legs pixels
+    // along the top going left and down the side.
+    void Corner(int x, int y, int legs, const QColor &color);
 
     // What is drawn, pixel for pixel.
     const QImage &canvas() const { return m_canvas; }

@@ -128,6 +128,36 @@ QRect fitInside(const QRect &wanted, const QSize &minimum, const QList<QRect> &a
     return QRect(QPoint(x, y), size);
 }
 
+QPoint clearOf(const QPoint &wanted, const QSize &size, const QList<QRect> &taken, const QRect &room)
+{
+    const auto free = [&](const QRect &r) {
+        if (!room.contains(r))
+            return false;
+        for (const QRect &t : taken)
+            if (r.intersects(t))
+                return false;
+        return true;
+    };
+    if (free(QRect(wanted, size)))
+        return wanted;
+    for (const QRect &t : taken) {
+        const QPoint sides[] = {
+            {t.right() + 1, wanted.y()},
+            {wanted.x(), t.bottom() + 1},
+            {t.left() - size.width(), wanted.y()},
+            {wanted.x(), t.top() - size.height()},
+        };
+        for (const QPoint &side : sides) {
+            QRect candidate(side, size);
+            candidate.moveTop(qBound(room.top(), candidate.top(), room.bottom() - size.height() + 1));
+            candidate.moveLeft(qBound(room.left(), candidate.left(), room.right() - size.width() + 1));
+            if (free(candidate))
+                return candidate.topLeft();
+        }
+    }
+    return wanted;
+}
+
 QList<QRect> availableAreas()
 {
     QList<QRect> areas;

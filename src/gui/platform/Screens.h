@@ -27,6 +27,12 @@ QPoint onNearestScreen(const QPoint &topLeft, const QSize &size);
 // is smaller. No areas: the wanted rectangle.
 QRect fitInside(const QRect &wanted, const QSize &minimum, const QList<QRect> &areas);
 
+// The top-left corner for a window of size inside room that overlaps none
+// of taken: wanted itself when it does, else the first place beside one of
+// taken, in their order (right, below, left, above, at wanted's height or
+// left edge, slid into room); wanted when there is none.
+QPoint clearOf(const QPoint &wanted, const QSize &size, const QList<QRect> &taken, const QRect &room);
+
 // The available areas of the screens, as the windows see them.
 QList<QRect> availableAreas();
 

@@ -228,6 +228,7 @@ private slots:
         row("Form1", "Command4", "text", "usuń <<", "remove <<");
         row("Form1", "Command4", "toolTip", "Usuń wcześniejsze.", "remove previous");
         row("Form1", "Label2", "text", "Tekst notatki (przypomnienia)", "Text note (reminders)");
+        row("Form1", "everyYear", "text", "co roku", "every year");
         row("info1", "Image3", "toolTip", "Zawsze na wierzchu.", "always on top");
     }
     void everyEntrySwitchesAndBack()

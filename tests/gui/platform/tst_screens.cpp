@@ -12,6 +12,8 @@ private slots:
     void fitInside_data();
     void fitInside();
     void smallestApart();
+    void clearOf_data();
+    void clearOf();
 };
 
 void TestScreens::fitInside_data()
@@ -63,6 +65,31 @@ void TestScreens::smallestApart()
         return QList<QRect>{QRect(0, 0, 50, 20), QRect(half, 0, 50, 20), QRect(10, 10, 10, 10)};
     };
     QCOMPARE(platform::smallestApart(QSize(300, 200), layout), QSize(100, 40));
+}
+
+void TestScreens::clearOf_data()
+{
+    // A 100 x 50 window in an 800 x 600 room.
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QList<QRect>>("taken");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("nothing in the way") << QPoint(10, 10) << QList<QRect>{QRect(300, 300, 50, 50)} << QPoint(10, 10);
+    QTest::newRow("touching is no overlap") << QPoint(0, 0) << QList<QRect>{QRect(100, 0, 50, 50)} << QPoint(0, 0);
+    QTest::newRow("beside, at its height") << QPoint(10, 20) << QList<QRect>{QRect(0, 0, 200, 300)} << QPoint(200, 20);
+    QTest::newRow("no room right: below")
+        << QPoint(700, 20) << QList<QRect>{QRect(650, 0, 150, 300)} << QPoint(700, 300);
+    QTest::newRow("slid into the room") << QPoint(0, 580) << QList<QRect>{QRect(0, 500, 400, 100)} << QPoint(400, 550);
+    QTest::newRow("clear of two") << QPoint(0, 0) << QList<QRect>{QRect(0, 0, 100, 50), QRect(100, 0, 100, 50)}
+                                  << QPoint(0, 50);
+    QTest::newRow("no room anywhere") << QPoint(5, 5) << QList<QRect>{QRect(0, 0, 800, 600)} << QPoint(5, 5);
+}
+
+void TestScreens::clearOf()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QList<QRect>, taken);
+    QFETCH(QPoint, place);
+    QCOMPARE(platform::clearOf(wanted, QSize(100, 50), taken, QRect(0, 0, 800, 600)), place);
 }
 
 QTEST_MAIN(TestScreens)
