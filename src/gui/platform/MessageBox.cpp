@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace platform::MessageBox {
 
 namespace {
@@ -14,7 +16,18 @@ Handler &handler()
     static Handler h;
     return h;
 }
+bool ending = false;
 } // namespace
+
+void setSessionEnding(bool e)
+{
+    ending = e;
+}
+
+bool sessionEnding()
+{
+    return ending;
+}
 
 void setHandler(Handler h)
 {
@@ -23,6 +36,11 @@ void setHandler(Handler h)
 
 Answer show(QWidget *parent, const QString &text, Buttons buttons)
 {
+    if (ending) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
+        std::fflush(stderr);
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
     if (handler())
         return handler()(text, buttons);
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text,

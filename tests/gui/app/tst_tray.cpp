@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(entries,
                  (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
                               QStringLiteral("Ukryj mnuUkryj"), QStringLiteral("- mnuLin2"),
-                              QStringLiteral("Eksportuj notatki… mnuEksport"), QStringLiteral("Zakończ mnuExit")}));
+                              QStringLiteral("Eksportuj notatki… mnuEksport"),
+                              QStringLiteral("Przywróć dzień… mnuPrzywroc"), QStringLiteral("Zakończ mnuExit")}));
         QVERIFY(!hasMinimizeButton(w.get()));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
