@@ -2,6 +2,8 @@
 #include "core/notes/Schema.h"
 
 #include "core/common/Captions.h"
+#include "core/common/SystemReason.h"
+#include "core/notes/WriteFailure.h"
 #include "core/platform/Backup.h"
 #include "core/platform/Clock.h"
 
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace notes {
 
@@ -125,6 +129,19 @@ NotesFileError::NotesFileError(Problem problem, const QString &path, const QStri
 {
 }
 
+NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &polishDetail,
+                               const QString &englishDetail)
+    : NotesFileError(problem, path, englishDetail, 0)
+{
+    m_polishDetail = polishDetail;
+}
+
+NotesFileError NotesFileError::fromEngine(Problem problem, const QString &path, const platform::DbError &cause)
+{
+    const WriteFailure kind = writeFailure(cause);
+    return NotesFileError(problem, path, shortReason(kind, cause, true), shortReason(kind, cause, false));
+}
+
 NotesFileError NotesFileError::damaged(const QString &path, Damage damage)
 {
     return NotesFileError(Problem::Damaged, path, {}, int(damage));
@@ -137,7 +154,8 @@ NotesFileError NotesFileError::readOnly(const QString &path, platform::WriteBloc
 
 QString NotesFileError::text(bool polish) const
 {
-    return describe(m_problem, m_path, m_detail, m_reason, polish);
+    return describe(m_problem, m_path, polish && !m_polishDetail.isNull() ? m_polishDetail : m_detail, m_reason,
+                    polish);
 }
 
 QString NotesFileError::describe(Problem problem, const QString &file, const QString &detail, int reason, bool polish)
@@ -305,8 +323,11 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
         QFile file(path);
         // Appending never cuts a file that appeared meanwhile; a link made by
         // the folder's owner is followed.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw NotesFileError(Problem::CannotCreate, path, file.errorString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            const int error = errno;
+            throw NotesFileError(Problem::CannotCreate, path, common::systemReason(error, true),
+                                 common::systemReason(error, false));
+        }
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         break;
     }
@@ -354,9 +375,10 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
                 // The day's copy keeps the file as the earlier version wrote it.
                 const QDate today = platform::Clock::today();
                 if (!backupDataFolder.isEmpty() && platform::backup::due(backupDataFolder, today)) {
-                    const QString why = platform::backup::makeDay(backupDataFolder, today);
-                    if (!why.isEmpty())
-                        throw NotesFileError(Problem::NoBackup, path, why);
+                    platform::backup::Failure failure;
+                    if (!platform::backup::makeDay(backupDataFolder, today, &failure).isEmpty())
+                        throw NotesFileError(Problem::NoBackup, path, common::backupReason(failure, true),
+                                             common::backupReason(failure, false));
                 }
                 try {
                     upgradeSchema(db->handle());
@@ -364,7 +386,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
                     // Rolled back: the file is as the earlier version left it.
                     if (platform::isDamage(e.code()) || platform::isReadFailure(e.code()))
                         throw;
-                    throw NotesFileError(Problem::NotUpgraded, path, e.message());
+                    throw NotesFileError::fromEngine(Problem::NotUpgraded, path, e);
                 }
             }
         }
@@ -374,7 +396,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
         if (platform::isDamage(e.code()))
             throw NotesFileError::damaged(path, NotesFileError::Damage::Pages);
         if (platform::isReadFailure(e.code()))
-            throw NotesFileError(Problem::CannotRead, path, e.message());
+            throw NotesFileError::fromEngine(Problem::CannotRead, path, e);
         throw;
     }
     registerSqlFunctions(db->handle());

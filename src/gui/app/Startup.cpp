@@ -162,9 +162,11 @@ bool wexli::openOutline(bool polish)
                 nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));
         else if (platform::isReadFailure(code))
             platform::MessageBox::show(
-                nullptr, NotesFileError(NotesFileError::Problem::CannotRead, databasePath(), e.message()).text(polish));
+                nullptr,
+                NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, databasePath(), e).text(polish));
         else
-            platform::MessageBox::show(nullptr, e.message());
+            platform::MessageBox::show(
+                nullptr, notOpenedMessage(failureReason(writeFailure(e), databasePath(), e, polish), polish));
         return false;
     }
     return true;

@@ -30,14 +30,10 @@ void OutlinePanel::dodaj_Click(int index)
     if (added.names)
         fillList(index, *added.names);
     if (added.failure) {
-        // The main level tells the engine's text; the lower levels say what
-        // was not stored and why. The typed name stays in its box either way.
-        if (index == 1) {
-            platform::MessageBox::show(m_window, added.failure->error.message());
-        } else {
-            platform::MessageBox::show(m_window, entryNotAddedMessage(name, failureReason(*added.failure)));
+        // Every level says what was not stored and why; the typed name stays in its box.
+        platform::MessageBox::show(m_window, entryNotAddedMessage(name, failureReason(*added.failure)));
+        if (index > 1)
             c.Text[index]->setFocus();
-        }
         return;
     }
     showAdded(index, added, name);

@@ -206,9 +206,11 @@ void tst_adding::refusedRow_data()
     QTest::addColumn<QString>("focus");
 
     // Nothing is undone: what was written before the refusal stays. Every
-    // level says that the add failed; the lower ones keep the name typed.
-    const QString failed = QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.");
-    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
+    // level says that the add failed, naming the file (%1), and keeps the name typed.
+    const QString failed =
+        QStringLiteral("Dodawanie „Nowy” nie powiodło się: baza danych %1 odrzuciła zmianę: odmowa. Nazwa pozostaje w "
+                       "polu.");
+    QTest::newRow("main subject") << 1 << "lista2" << QStringList{failed} << QStringList{"1|13||Nowy|"} << "dodaj(1)";
     QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{"2|23|3|Nowy|"}
                                        << "Text(2)";
     QTest::newRow("description") << 3 << "lista3" << QStringList{failed} << QStringList{} << "Text(3)";
@@ -230,6 +232,8 @@ void tst_adding::refusedRow()
     type(w.Text(level), QStringLiteral("Nowy"));
     click(w.dodaj(level));
 
+    for (QString &m : messages)
+        m = m.arg(p->db());
     QCOMPARE(p->boxes.texts, messages);
     QCOMPARE(newRows(before, outline(p->db())), keptRows);
     QCOMPARE(w.List(level)->item(w.List(level)->count() - 1)->text() == QLatin1String("Nowy"), level < 3);
