@@ -59,21 +59,18 @@ QString backupReason(const platform::backup::Failure &failure, bool polish)
                        "every user can write into the folder %1; take that right away (chmod 700)")
             .arg(path);
     case Kind::WritableByGroup:
-        return caption(polish,
-                       "do folderu %1 może zapisywać grupa %2; odbierz jej prawo zapisu (chmod 700)",
+        return caption(polish, "do folderu %1 może zapisywać grupa %2; odbierz jej prawo zapisu (chmod 700)",
                        "the group %2 can write into the folder %1; take that right away (chmod 700)")
             .arg(path, failure.who);
     case Kind::NotMade:
         return caption(polish, "folderu %1 nie można utworzyć (%2)", "the folder %1 cannot be made (%2)")
             .arg(path, systemReason(failure.code, polish));
-    case Kind::System:
-        return caption(polish, "%1: %2", "%1: %2").arg(path, systemReason(failure.code, polish));
+    case Kind::System: return caption(polish, "%1: %2", "%1: %2").arg(path, systemReason(failure.code, polish));
     case Kind::Engine:
         return caption(polish, "baza danych %1 zgłosiła błąd %2", "the database %1 reported error %2")
             .arg(path)
             .arg(failure.code);
-    case Kind::Exists:
-        return caption(polish, "folder %1 już istnieje", "the folder %1 exists already").arg(path);
+    case Kind::Exists: return caption(polish, "folder %1 już istnieje", "the folder %1 exists already").arg(path);
     case Kind::Stopped: return caption(polish, "program zakończył się wcześniej", "the program ended first");
     }
     return {};

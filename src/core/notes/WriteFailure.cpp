@@ -21,7 +21,7 @@ WriteFailure fromCode(int extended)
     case SQLITE_FULL: return WriteFailure::DiskFull;
     case SQLITE_READONLY:
     case SQLITE_PERM: return WriteFailure::ReadOnly;
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: return WriteFailure::CannotOpen;
     case SQLITE_IOERR: return WriteFailure::DiskError;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return WriteFailure::Damaged;
@@ -82,6 +82,13 @@ QString failureReason(WriteFailure failure, const QString &file, const platform:
                                "the file %1 was deleted or moved while the program was running; end the program, "
                                "put the data folder back and start the program again")
             .arg(file);
+    case WriteFailure::CannotOpen:
+        return common::caption(polish,
+                               "nie można otworzyć pliku %1 ani utworzyć obok niego dziennika zmian; sprawdź, czy "
+                               "folder danych istnieje i można w nim zapisywać, i spróbuj ponownie",
+                               "the file %1 cannot be opened, nor its journal made beside it; check that the data "
+                               "folder exists and can be written, and try again")
+            .arg(file);
     case WriteFailure::DiskError:
         return common::caption(polish,
                                "system zgłosił błąd odczytu lub zapisu pliku %1; sprawdź dysk i spróbuj ponownie",
@@ -128,6 +135,9 @@ QString shortReason(WriteFailure failure, const platform::DbError &error, bool p
     case WriteFailure::ReadOnly: return caption(polish, "plik jest tylko do odczytu", "the file is read-only");
     case WriteFailure::FileGone:
         return caption(polish, "plik został usunięty lub przeniesiony", "the file was deleted or moved");
+    case WriteFailure::CannotOpen:
+        return caption(polish, "nie można otworzyć pliku ani jego dziennika zmian",
+                       "the file or its journal cannot be opened");
     case WriteFailure::DiskError:
         return caption(polish, "system zgłosił błąd odczytu lub zapisu", "the system reported a read or write error");
     case WriteFailure::Damaged: return caption(polish, "plik jest uszkodzony", "the file is damaged");

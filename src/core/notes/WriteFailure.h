@@ -11,13 +11,14 @@
 namespace notes {
 
 enum class WriteFailure {
-    InUse,     // another program holds a lock on the file
-    DiskFull,  // the file system has no room left
-    ReadOnly,  // the file, or the file system, cannot be written
-    FileGone,  // the file was deleted or moved while the program ran
-    DiskError, // the system reported an input/output error
-    Damaged,   // the file is not a sound database any more
-    Other,     // anything else; the engine's own text is the reason
+    InUse,      // another program holds a lock on the file
+    DiskFull,   // the file system has no room left
+    ReadOnly,   // the file, or the file system, cannot be written
+    FileGone,   // the file was deleted or moved while the program ran
+    CannotOpen, // the file, or the journal beside it, cannot be opened (a folder made read-only, or gone)
+    DiskError,  // the system reported an input/output error
+    Damaged,    // the file is not a sound database any more
+    Other,      // anything else; the engine's own text is the reason
 };
 
 // Classifies error, thrown by a statement on db, by its result code; a

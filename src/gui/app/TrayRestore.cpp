@@ -70,10 +70,11 @@ void wexli::mnuPrzywroc_Click()
     for (const QDate &day : platform::restore::days(m_dataFolder))
         days << day.toString(Qt::ISODate);
     if (days.isEmpty()) {
-        platform::MessageBox::show(parent, caption("W folderze %1 nie ma jeszcze kopii zapasowych. Program robi "
-                                                   "kopię raz dziennie.",
-                                                   "The folder %1 holds no backups yet. The program makes one a day.")
-                                               .arg(backups));
+        platform::MessageBox::show(parent,
+                                   caption("W folderze %1 nie ma jeszcze kopii zapasowych. Program robi "
+                                           "kopię raz dziennie.",
+                                           "The folder %1 holds no backups yet. The program makes one a day.")
+                                       .arg(backups));
         return;
     }
     const QString day = chooseDay(

@@ -75,7 +75,13 @@ private slots:
                                << QStringLiteral("the file %1 was deleted or moved while the program was running; "
                                                  "end the program, put the data folder back and start the program "
                                                  "again");
-        QTest::newRow("cannot open") << SQLITE_CANTOPEN << WriteFailure::DiskError << diskPl << diskEn;
+        QTest::newRow("cannot open") << SQLITE_CANTOPEN << WriteFailure::CannotOpen
+                                     << QStringLiteral("nie można otworzyć pliku %1 ani utworzyć obok niego dziennika "
+                                                       "zmian; sprawdź, czy folder danych istnieje i można w nim "
+                                                       "zapisywać, i spróbuj ponownie")
+                                     << QStringLiteral("the file %1 cannot be opened, nor its journal made beside it; "
+                                                       "check that the data folder exists and can be written, and try "
+                                                       "again");
         QTest::newRow("write error") << SQLITE_IOERR_WRITE << WriteFailure::DiskError << diskPl << diskEn;
         QTest::newRow("fsync error") << SQLITE_IOERR_FSYNC << WriteFailure::DiskError << diskPl << diskEn;
         QTest::newRow("corrupt") << SQLITE_CORRUPT << WriteFailure::Damaged << damagedPl << damagedEn;
