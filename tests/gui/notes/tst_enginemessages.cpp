@@ -51,8 +51,8 @@ public:
     explicit ReadOnlyFolder(const QString &folder) : m_path(QFile::encodeName(folder))
     {
         struct statvfs st { };
-        if (statvfs(m_path.constData(), &st) != 0 || mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND,
-                                                           nullptr) != 0)
+        if (statvfs(m_path.constData(), &st) != 0
+            || mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) != 0)
             return;
         m_bound = true;
         unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
@@ -83,7 +83,8 @@ enum Cause { DiskFull, ReadOnly, FolderDeleted };
 const QStringList engineTexts = {QStringLiteral("database or disk is full"),
                                  QStringLiteral("unable to open database file"),
                                  QStringLiteral("attempt to write a readonly database"),
-                                 QStringLiteral("disk I/O error"), QStringLiteral("Either BOF or EOF"),
+                                 QStringLiteral("disk I/O error"),
+                                 QStringLiteral("Either BOF or EOF"),
                                  QStringLiteral("Item cannot be found")};
 
 } // namespace
@@ -128,13 +129,13 @@ void tst_enginemessages::refusedChangeSaysWhatToDo_data()
     };
     for (const auto &c : causes) {
         const QString pl = QString::fromUtf8(c.pl), en = QString::fromUtf8(c.en);
-        QTest::addRow("%s, add", c.name)
-            << int(c.cause) << false << true << "Dodawanie „Nowy” nie powiodło się: " + pl + ". Nazwa pozostaje w polu.";
+        QTest::addRow("%s, add", c.name) << int(c.cause) << false << true
+                                         << "Dodawanie „Nowy” nie powiodło się: " + pl + ". Nazwa pozostaje w polu.";
         QTest::addRow("%s, add, English", c.name)
             << int(c.cause) << false << false << "Adding \"Nowy\" failed: " + en + ". The name stays in the box.";
-        QTest::addRow("%s, rename", c.name) << int(c.cause) << true << true
-                                            << "Zmiana nazwy na „Nowy” nie powiodła się: " + pl
-                + ". Nazwa pozostaje w polu.";
+        QTest::addRow("%s, rename", c.name)
+            << int(c.cause) << true << true
+            << "Zmiana nazwy na „Nowy” nie powiodła się: " + pl + ". Nazwa pozostaje w polu.";
         QTest::addRow("%s, rename, English", c.name)
             << int(c.cause) << true << false << "Renaming to \"Nowy\" failed: " + en + ". The name stays in the box.";
     }
@@ -184,8 +185,8 @@ void tst_enginemessages::refusedChangeSaysWhatToDo()
     if (cause == DiskFull) {
         // A name long enough to need pages the file may not have.
         name += QString(20000, QLatin1Char(' ')) + QStringLiteral("x");
-        message.replace(QStringLiteral("„Nowy”"), QStringLiteral("„%2”")).replace(QStringLiteral("\"Nowy\""),
-                                                                                  QStringLiteral("\"%2\""));
+        message.replace(QStringLiteral("„Nowy”"), QStringLiteral("„%2”"))
+            .replace(QStringLiteral("\"Nowy\""), QStringLiteral("\"%2\""));
     }
     type(w.Text(1), QStringLiteral("Nowy"));
     if (name != QStringLiteral("Nowy"))
