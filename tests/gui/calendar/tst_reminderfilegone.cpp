@@ -23,15 +23,17 @@ private slots:
         QTest::addColumn<bool>("polish");
         QTest::addColumn<QString>("message"); // %1 is kal.dat
         QTest::newRow("Polish") << true
-                                << QStringLiteral("Nie można zapisać przypomnienia w pliku %1: plik został usunięty lub "
-                                                  "przeniesiony, gdy program działał. Przypomnienie pozostaje w oknie "
-                                                  "do końca działania programu; przywróć folder danych i zapisz je "
-                                                  "ponownie.");
+                                << QStringLiteral(
+                                       "Nie można zapisać przypomnienia w pliku %1: plik został usunięty lub "
+                                       "przeniesiony, gdy program działał. Przypomnienie pozostaje w oknie "
+                                       "do końca działania programu; przywróć folder danych i zapisz je "
+                                       "ponownie.");
         QTest::newRow("English") << false
-                                 << QStringLiteral("The reminder cannot be written to %1: the file was deleted or moved "
-                                                   "while the program was running. The reminder stays in the window "
-                                                   "while the program runs; put the data folder back and save it "
-                                                   "again.");
+                                 << QStringLiteral(
+                                        "The reminder cannot be written to %1: the file was deleted or moved "
+                                        "while the program was running. The reminder stays in the window "
+                                        "while the program runs; put the data folder back and save it "
+                                        "again.");
     }
     void saveIntoDeletedFolderSaysSo()
     {
