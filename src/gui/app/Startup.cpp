@@ -164,6 +164,11 @@ bool wexli::openOutline(bool polish)
             platform::MessageBox::show(
                 nullptr,
                 NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, databasePath(), e).text(polish));
+        else if (code == 0)
+            // The engine read the file, but its tables lack what the outline
+            // reads (a column, a row it names): not this program's notebook.
+            platform::MessageBox::show(
+                nullptr, NotesFileError(NotesFileError::Problem::NotANotebook, databasePath()).text(polish));
         else
             platform::MessageBox::show(
                 nullptr, notOpenedMessage(failureReason(writeFailure(e), databasePath(), e, polish), polish));

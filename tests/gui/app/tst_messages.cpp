@@ -90,7 +90,8 @@ void tst_messages::everyMessageHasBothLanguages_data()
     };
     row(
         "add failed", [] { return entryNotAddedMessage(QStringLiteral("Nowy"), QStringLiteral("R")); },
-        "Dodawanie „Nowy” nie powiodło się: R. Nazwa pozostaje w polu.", "Adding \"Nowy\" failed: R. The name stays in the box.");
+        "Dodawanie „Nowy” nie powiodło się: R. Nazwa pozostaje w polu.",
+        "Adding \"Nowy\" failed: R. The name stays in the box.");
     row(
         "rename failed", [] { return entryNotRenamedMessage(QStringLiteral("Nowy"), QStringLiteral("R")); },
         "Zmiana nazwy na „Nowy” nie powiodła się: R. Nazwa pozostaje w polu.",
@@ -136,10 +137,12 @@ void tst_messages::everyMessageHasBothLanguages_data()
         "The notes file %1 cannot be read: the system reported a read or write error");
     row(
         "notes not opened", [] { return notOpenedMessage(QStringLiteral("R"), common::polishInterface()); },
-        "Nie można otworzyć notatek: R. Program zostanie zamknięty.", "The notes cannot be opened: R. The program ends.");
+        "Nie można otworzyć notatek: R. Program zostanie zamknięty.",
+        "The notes cannot be opened: R. The program ends.");
     // The system's reasons, which the locale would give in its own language.
     row(
-        "disk full", [] { return common::systemReason(ENOSPC); }, "na dysku nie ma miejsca", "the disk has no room left");
+        "disk full", [] { return common::systemReason(ENOSPC); }, "na dysku nie ma miejsca",
+        "the disk has no room left");
     row(
         "read-only file system", [] { return common::systemReason(EROFS); },
         "system plików jest zamontowany tylko do odczytu", "the file system is read-only");
@@ -151,21 +154,28 @@ void tst_messages::everyMessageHasBothLanguages_data()
     // A backup's reasons, inside the sentence of its own language.
     row(
         "backup, folder not made",
-        [] { return common::backupReason({platform::backup::Failure::Kind::NotMade, file, {}, ENOSPC}); },
+        [] {
+            return common::backupReason({platform::backup::Failure::Kind::NotMade, file, {}, ENOSPC});
+        },
         "folderu %1 nie można utworzyć (na dysku nie ma miejsca)",
         "the folder %1 cannot be made (the disk has no room left)");
     row(
         "backup, copy not written",
-        [] { return common::backupReason({platform::backup::Failure::Kind::System, file, {}, EIO}); },
+        [] {
+            return common::backupReason({platform::backup::Failure::Kind::System, file, {}, EIO});
+        },
         "%1: błąd odczytu lub zapisu dysku", "%1: the disk reported an input/output error");
     row(
         "backup, engine",
-        [] { return common::backupReason({platform::backup::Failure::Kind::Engine, file, {}, SQLITE_FULL}); },
+        [] {
+            return common::backupReason({platform::backup::Failure::Kind::Engine, file, {}, SQLITE_FULL});
+        },
         "baza danych %1 zgłosiła błąd 13", "the database %1 reported error 13");
     row(
         "backup, group can write",
         [] {
-            return common::backupReason({platform::backup::Failure::Kind::WritableByGroup, file, QStringLiteral("users"), 0});
+            return common::backupReason(
+                {platform::backup::Failure::Kind::WritableByGroup, file, QStringLiteral("users"), 0});
         },
         "do folderu %1 może zapisywać grupa users; odbierz jej prawo zapisu (chmod 700)",
         "the group users can write into the folder %1; take that right away (chmod 700)");

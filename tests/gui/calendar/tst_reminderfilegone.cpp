@@ -2,6 +2,7 @@
 #include "gui/calendar/CalendarSupport.h"
 
 #include "core/common/AppState.h"
+#include "gui/app/DailyBackup.h"
 #include "gui/platform/DayGrid.h"
 
 #include <QCheckBox>
@@ -48,6 +49,10 @@ private slots:
         const QByteArray before = s->kal();
         QCOMPARE(before.size(), 148800);
 
+        // The day's backup, made after the first paint, is done with the folder.
+        auto *backup = s->main->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+        QVERIFY(backup);
+        QVERIFY(QTest::qWaitFor([&] { return backup->looks() > 0; }, 20000));
         const QString folder = s->data.path();
         QVERIFY(QDir(folder).removeRecursively());
         testsupport::MessageBoxRecorder boxes;

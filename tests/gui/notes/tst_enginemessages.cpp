@@ -2,6 +2,7 @@
 #include "gui/notes/OutlineTest.h"
 
 #include "core/platform/Clock.h"
+#include "gui/app/DailyBackup.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -162,6 +163,12 @@ void tst_enginemessages::refusedChangeSaysWhatToDo()
             names << w.List(1)->item(i)->text();
         return names;
     }();
+
+    // The day's backup, made after the first paint, is done with the folder.
+    auto *backup = p->w->findChild<app::DailyBackup *>(QStringLiteral("dailyBackup"));
+    QVERIFY(backup);
+    QVERIFY(QTest::qWaitFor([&] { return backup->looks() > 0; }, 20000));
+    p->boxes.texts.clear();
 
     std::unique_ptr<ReadOnlyFolder> readOnly;
     switch (Cause(cause)) {
