@@ -164,7 +164,7 @@ bool wexli::openOutline(bool polish)
             platform::MessageBox::show(
                 nullptr,
                 NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, databasePath(), e).text(polish));
-        else if (code == 0)
+        else if (code == 0 || e.action() == platform::DbError::Action::Prepare)
             // The engine read the file, but its tables lack what the outline
             // reads (a column, a row it names): not this program's notebook.
             platform::MessageBox::show(

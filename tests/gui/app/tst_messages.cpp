@@ -40,6 +40,8 @@ class tst_messages final : public QObject {
 private slots:
     void emptyNameBoxFollowsTheInterface_data();
     void emptyNameBoxFollowsTheInterface();
+    void oddSchemaAtStartSaysWhatToDo_data();
+    void oddSchemaAtStartSaysWhatToDo();
     void everyMessageHasBothLanguages_data();
     void everyMessageHasBothLanguages();
 };
@@ -77,6 +79,55 @@ void tst_messages::emptyNameBoxFollowsTheInterface()
     type(w.Text(level), QStringLiteral("   "));
     click(rename ? w.zmien(level) : w.dodaj(level));
     QCOMPARE(p->boxes.texts, QStringList{message});
+}
+
+// A notebook whose tables lack what the outline reads ends the start with a
+// message that names the file and what to do, in the settings' language.
+void tst_messages::oddSchemaAtStartSaysWhatToDo_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("polish");
+    QTest::addColumn<QString>("message"); // %1 is the database file
+    const QString pl = QStringLiteral("Baza danych %1 nie zawiera notatnika. Pozostawiono ją bez zmian; aby zacząć z "
+                                      "pustym notatnikiem, przenieś ją w inne miejsce.");
+    const QString en = QStringLiteral("The database %1 does not hold a notebook. It was left as it is; move it away to "
+                                      "start with an empty notebook.");
+    const QString noName =
+        QStringLiteral("create table lista1 (identyfikator integer primary key);"
+                       "create table lista2 (identyfikator integer primary key, identyfikatorlisty1, "
+                       "nazwa2);"
+                       "create table lista3 (identyfikator integer primary key, identyfikatorlisty2, "
+                       "nazwa3, tekst);"
+                       "insert into lista1 values (1);");
+    QTest::newRow("a list without its name column") << noName << true << pl;
+    QTest::newRow("a list without its name column, English") << noName << false << en;
+}
+
+void tst_messages::oddSchemaAtStartSaysWhatToDo()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, polish);
+    QFETCH(QString, message);
+    testsupport::DataFolder data;
+    Module1::Settings s;
+    s.language = polish ? 1 : 0;
+    common::SettingsFile settings;
+    QVERIFY(settings.open(data.file(QStringLiteral("wexli.dat")), nullptr));
+    settings.writeAll(s);
+    settings.close();
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(data.file(QStringLiteral("wexli.db"))).constData(), &db), SQLITE_OK);
+    // Stamped with this version's layout: nothing is upgraded first.
+    const QByteArray stamp = QByteArray("pragma application_id = ") + QByteArray::number(notes::applicationId)
+        + "; pragma user_version = " + QByteArray::number(notes::schemaVersion) + ';';
+    QCOMPARE(sqlite3_exec(db, (sql.toUtf8() + stamp).constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray before = testsupport::readFile(data.file(QStringLiteral("wexli.db")));
+    testsupport::MessageBoxRecorder boxes;
+    auto w = testsupport::startProgram();
+    QVERIFY(!w);
+    QCOMPARE(boxes.texts, QStringList{message.arg(data.file(QStringLiteral("wexli.db")))});
+    QCOMPARE(testsupport::readFile(data.file(QStringLiteral("wexli.db"))), before);
 }
 
 void tst_messages::everyMessageHasBothLanguages_data()
