@@ -134,9 +134,11 @@ QString restoreWhileRunningText(bool polish)
 {
     return caption(polish,
                    "Program już działa, a kopię zapasową można przywrócić tylko wtedy, gdy nie jest uruchomiony. "
-                   "Zakończ go (menu ikony w zasobniku, „Zakończ”) i uruchom ponownie z --restore.",
-                   "The program is running, and a backup can be put in place only while it is not. End it (the tray "
-                   "icon's menu, \"Exit\") and start it again with --restore.");
+                   "Wybierz „Przywróć dzień…” w menu ikony w zasobniku albo zakończ program („Zakończ”) i uruchom "
+                   "go ponownie z --restore.",
+                   "The program is running, and a backup can be put in place only while it is not. Choose \"Restore "
+                   "a day…\" in the tray icon's menu, or end the program (\"Exit\") and start it again with "
+                   "--restore.");
 }
 
 } // namespace app

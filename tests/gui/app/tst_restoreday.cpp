@@ -245,8 +245,8 @@ private slots:
         QVERIFY(!second->Form_Load());
         QCOMPARE(boxes.texts,
                  QStringList(QStringLiteral("Program już działa, a kopię zapasową można przywrócić tylko wtedy, gdy "
-                                            "nie jest uruchomiony. Zakończ go (menu ikony w zasobniku, „Zakończ”) i "
-                                            "uruchom ponownie z --restore.")));
+                                            "nie jest uruchomiony. Wybierz „Przywróć dzień…” w menu ikony w zasobniku "
+                                            "albo zakończ program („Zakończ”) i uruchom go ponownie z --restore.")));
         QCOMPARE(contents(data.path()), before);
         QCOMPARE(items(control<QListWidget>(running.get(), QStringLiteral("List"), 1)),
                  QStringList(QStringLiteral("obecny")));
