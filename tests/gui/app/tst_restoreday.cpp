@@ -126,6 +126,46 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // A copy that fails its check is named with the reason in the language
+    // of the sentence, and nothing changes.
+    void damagedCopySaysWhyInItsLanguage_data()
+    {
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<QString>("message"); // %1 is the day's copy
+        QTest::newRow("Polish")
+            << true
+            << "Kopii z dnia 2026-12-20 nie można przywrócić: plik %1 jest uszkodzony (jest krótszy, "
+               "niż wynika z jego zawartości). Nic nie zostało zmienione. Kopie są z dni: "
+               "2026-12-20, 2026-12-18.";
+        QTest::newRow("English") << false
+                                 << "The backup of 2026-12-20 cannot be put in place: the file %1 is damaged (it is "
+                                    "shorter than its own contents say). Nothing was changed. Backups exist for the "
+                                    "days: 2026-12-20, 2026-12-18.";
+    }
+    void damagedCopySaysWhyInItsLanguage()
+    {
+        QFETCH(bool, polish);
+        QFETCH(QString, message);
+        DataFolder data;
+        prepare(data, polish);
+        const QString copy =
+            QDir(platform::backup::dayFolder(data.path(), QDate(2026, 12, 20))).filePath(QStringLiteral("wexli.db"));
+        QFile cut(copy);
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(cut.size() - 1024));
+        cut.close();
+        const auto before = contents(data.path());
+        MessageBoxRecorder boxes;
+        auto w = std::make_unique<wexli>();
+        w->setRestoreDay(QStringLiteral("2026-12-20"));
+        QVERIFY(!w->Form_Load());
+        QCOMPARE(boxes.texts, QStringList{message.arg(copy)});
+        w.reset();
+        auto after = contents(data.path());
+        after.erase(QStringLiteral("wexli.lock"));
+        QCOMPARE(after, before);
+    }
+
     // The tray's "restore a day" lists the days, asks, and ends the program;
     // the next start (main() makes it once the window is gone) puts the day
     // in place. A cancel at either step changes nothing.
