@@ -35,6 +35,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 using namespace notes;
 using platform::Twips::fromPixelsX;
 using platform::Twips::fromPixelsY;
@@ -164,7 +166,7 @@ bool wexli::openOutline(bool polish)
             platform::MessageBox::show(
                 nullptr,
                 NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, databasePath(), e).text(polish));
-        else if (code == 0 || e.action() == platform::DbError::Action::Prepare)
+        else if (code == 0 || (e.action() == platform::DbError::Action::Prepare && (code & 0xff) == SQLITE_ERROR))
             // The engine read the file, but its tables lack what the outline
             // reads (a column, a row it names): not this program's notebook.
             platform::MessageBox::show(
