@@ -85,8 +85,8 @@ void RemindersFile::open(const QString &path, common::ReminderTable &table, bool
 
 bool RemindersFile::stillInPlace()
 {
-    struct stat open {
-    }, named{};
+    struct stat open = {};
+    struct stat named = {};
     const QByteArray path = QFile::encodeName(m_file.fileName());
     if (::fstat(m_file.handle(), &open) != 0)
         return false;
