@@ -164,10 +164,18 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
     const QString path = QDir::toNativeSeparators(file);
     switch (problem) {
     case Problem::CannotRead:
-        return caption(polish, "Nie można odczytać pliku notatek %1: %2", "The notes file %1 cannot be read: %2")
+        return caption(polish,
+                       "Nie można odczytać pliku notatek %1: %2. Sprawdź plik i dysk, na którym leży, i uruchom "
+                       "program ponownie.",
+                       "The notes file %1 cannot be read: %2. Check the file and the disk it lies on, and start the "
+                       "program again.")
             .arg(path, detail);
     case Problem::CannotCreate:
-        return caption(polish, "Nie można utworzyć pliku notatek %1: %2", "The notes file %1 cannot be created: %2")
+        return caption(polish,
+                       "Nie można utworzyć pliku notatek %1: %2. Sprawdź, czy folder danych istnieje i można w nim "
+                       "zapisywać, i uruchom program ponownie.",
+                       "The notes file %1 cannot be created: %2. Check that the data folder exists and can be "
+                       "written, and start the program again.")
             .arg(path, detail);
     case Problem::NotRegular:
         return caption(polish,
@@ -333,7 +341,9 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
     }
     case Kind::NotRegular: throw NotesFileError(Problem::NotRegular, path);
     case Kind::CompanionNotRegular: throw NotesFileError(Problem::NotRegular, facts.detail);
-    case Kind::Unreadable: throw NotesFileError(Problem::CannotRead, path, facts.detail);
+    case Kind::Unreadable:
+        throw NotesFileError(Problem::CannotRead, path, common::systemReason(facts.errorNumber, true),
+                             common::systemReason(facts.errorNumber, false));
     case Kind::NotSqlite: throw NotesFileError(Problem::NotADatabase, path);
     case Kind::Damaged:
         throw NotesFileError::damaged(path,

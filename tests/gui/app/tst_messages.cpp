@@ -184,8 +184,10 @@ void tst_messages::everyMessageHasBothLanguages_data()
             return NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, file, engineError(SQLITE_IOERR_READ))
                 .text(common::polishInterface());
         },
-        "Nie można odczytać pliku notatek %1: system zgłosił błąd odczytu lub zapisu",
-        "The notes file %1 cannot be read: the system reported a read or write error");
+        "Nie można odczytać pliku notatek %1: system zgłosił błąd odczytu lub zapisu. Sprawdź plik i dysk, na którym "
+        "leży, i uruchom program ponownie.",
+        "The notes file %1 cannot be read: the system reported a read or write error. Check the file and the disk it "
+        "lies on, and start the program again.");
     row(
         "notes not opened", [] { return notOpenedMessage(QStringLiteral("R"), common::polishInterface()); },
         "Nie można otworzyć notatek: R. Program zostanie zamknięty.",
