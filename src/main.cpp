@@ -4,13 +4,17 @@
 #include "core/common/AppState.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/Tray.h"
+#include "gui/app/TrayRestore.h"
 #include "gui/app/wexli.h"
+#include "gui/platform/MessageBox.h"
 #include "gui/platform/TermSignal.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QStyleFactory>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -39,12 +43,29 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(app::programIcon());
 
     common::AppState state;
-    wexli window(state);
-    if (!line.restoreDay.isNull())
-        window.setRestoreDay(line.restoreDay);
-    if (!window.Form_Load())
-        return 0;
-    // Ending the session ends the program as its Exit command does.
-    platform::onTerminate(&window, [&window] { window.exitProgram(); });
-    return app.exec();
+    QString restartDay;
+    int code = 0;
+    {
+        wexli window(state);
+        if (!line.restoreDay.isNull())
+            window.setRestoreDay(line.restoreDay);
+        if (!window.Form_Load())
+            return 0;
+        // Ending the session ends the program as its Exit command does, without
+        // a box that nobody would answer.
+        platform::onTerminate(&window, [&window] {
+            platform::MessageBox::setSessionEnding(true);
+            window.exitProgram();
+        });
+        code = app.exec();
+        restartDay = window.restartDay();
+    }
+    // The window has closed the database and given up the lock: the new
+    // start can put the day's files in place.
+    if (!restartDay.isEmpty() && !app::startOnDay(restartDay)) {
+        std::fprintf(stderr, "wexli: the program could not be started again with --restore %s\n",
+                     qPrintable(restartDay));
+        return 1;
+    }
+    return code;
 }

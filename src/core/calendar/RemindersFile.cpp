@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace calendar {
 
 using namespace RemindersLayout;
@@ -81,10 +83,33 @@ void RemindersFile::open(const QString &path, common::ReminderTable &table, bool
     load(bytes, table);
 }
 
+bool RemindersFile::stillInPlace()
+{
+    struct stat open = {};
+    struct stat named = {};
+    const QByteArray path = QFile::encodeName(m_file.fileName());
+    if (::fstat(m_file.handle(), &open) != 0)
+        return false;
+    if (open.st_nlink > 0 && ::stat(path.constData(), &named) == 0 && named.st_dev == open.st_dev
+        && named.st_ino == open.st_ino)
+        return true;
+    // Only a regular file of the same size is taken; the table in memory
+    // stays as it is and the next writes go there.
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size != fileSize)
+        return false;
+    m_file.close();
+    return m_file.open(QIODevice::ReadWrite);
+}
+
 bool RemindersFile::writeBytes(int record, const QByteArray &bytes)
 {
+    m_gone = false;
     if (!isRecord(record) || !isWritable())
         return false;
+    if (!stillInPlace()) {
+        m_gone = true;
+        return false;
+    }
     return m_file.seek(recordOffset(record)) && m_file.write(bytes) == bytes.size() && m_file.flush();
 }
 

@@ -82,10 +82,19 @@ public:
     bool writeRecord(int record, const QString &text);
     // Writes the cleared form into one record.
     bool clearRecord(int record);
+    // Whether the last write failed because the file opened is no longer at
+    // its path (deleted, or its folder deleted or moved while the program
+    // ran): writing into the open file would then reach nobody.
+    bool lastWriteGone() const { return m_gone; }
 
 private:
     bool writeBytes(int record, const QByteArray &bytes);
+    // Whether the open file is still the one at its path; when it is gone
+    // and a file is back at the path (the folder put back), that one is
+    // opened instead.
+    bool stillInPlace();
     QFile m_file;
+    bool m_gone = false;
 };
 
 } // namespace calendar

@@ -2,6 +2,8 @@
 #include "core/export/Export.h"
 
 #include "core/common/ReminderTable.h"
+#include "core/common/SystemReason.h"
+#include "core/notes/WriteFailure.h"
 #include "core/calendar/RemindersFile.h"
 #include "core/export/Calendar.h"
 #include "core/export/SafeNames.h"
@@ -13,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace exporting {
@@ -34,6 +37,19 @@ struct Failure {
         e = b.isNull() ? e.arg(a) : e.arg(a, b);
     }
     throw Failure{p, e};
+}
+
+// The same with the reason b in both languages: the system's and the
+// engine's own texts are not in the interface language.
+[[noreturn]] void fail(const char *polish, const char *english, const QString &a, const QString &whyPolish,
+                       const QString &whyEnglish)
+{
+    throw Failure{QString::fromUtf8(polish).arg(a, whyPolish), QString::fromUtf8(english).arg(a, whyEnglish)};
+}
+
+[[noreturn]] void failSystem(const char *polish, const char *english, const QString &a, int error)
+{
+    fail(polish, english, a, common::systemReason(error, true), common::systemReason(error, false));
 }
 
 // The nearest folder of path that exists, resolved, with the rest appended:
@@ -91,9 +107,9 @@ void writeNewFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, fileMode) || file.write(bytes) != bytes.size()
         || !file.flush()) {
-        const QString why = file.errorString();
+        const int error = errno;
         file.close();
-        fail("Nie można zapisać pliku %1: %2", "The file %1 cannot be written: %2", path, why);
+        failSystem("Nie można zapisać pliku %1: %2", "The file %1 cannot be written: %2", path, error);
     }
     file.close();
 }
@@ -109,8 +125,11 @@ struct Db {
     }
     [[noreturn]] void failed(const QString &path) const
     {
+        const platform::DbError error(QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"),
+                                      db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
+        const notes::WriteFailure kind = notes::writeFailure(error);
         fail("Nie można odczytać notatek z pliku %1: %2", "The notes cannot be read from %1: %2", path,
-             QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+             notes::shortReason(kind, error, true), notes::shortReason(kind, error, false));
     }
 };
 
@@ -245,8 +264,8 @@ ExportResult exportNotes(const QString &dataFolder, const QString &target, const
         QFile kal(QDir(dataFolder).filePath(QStringLiteral("kal.dat")));
         if (kal.exists()) {
             if (!kal.open(QIODevice::ReadOnly))
-                fail("Nie można odczytać przypomnień z pliku %1: %2", "The reminders cannot be read from %1: %2",
-                     kal.fileName(), kal.errorString());
+                failSystem("Nie można odczytać przypomnień z pliku %1: %2", "The reminders cannot be read from %1: %2",
+                           kal.fileName(), errno);
             calendar::RemindersFile::load(kal.readAll(), reminders);
         }
         // The notes are opened before anything is made: a file that cannot be read leaves no folder behind.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/common/Captions.h"
 #include "core/notes/WriteFailure.h"
 #include "core/platform/Cursor.h"
 #include "core/platform/Database.h"
@@ -21,7 +22,7 @@ constexpr quint32 noteTextColor = 0x005A0054;
 // Shown when an entry would get an empty name.
 inline QString emptyNameMessage()
 {
-    return QStringLiteral("Temat nie może być pusty. Popraw.");
+    return common::caption("Temat nie może być pusty. Popraw.", "The subject cannot be empty. Correct it.");
 }
 
 // Leading and trailing blanks go; other white space is part of a name.

@@ -2,6 +2,8 @@
 #include "core/notes/Schema.h"
 
 #include "core/common/Captions.h"
+#include "core/common/SystemReason.h"
+#include "core/notes/WriteFailure.h"
 #include "core/platform/Backup.h"
 #include "core/platform/Clock.h"
 
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace notes {
 
@@ -125,6 +129,19 @@ NotesFileError::NotesFileError(Problem problem, const QString &path, const QStri
 {
 }
 
+NotesFileError::NotesFileError(Problem problem, const QString &path, const QString &polishDetail,
+                               const QString &englishDetail)
+    : NotesFileError(problem, path, englishDetail, 0)
+{
+    m_polishDetail = polishDetail;
+}
+
+NotesFileError NotesFileError::fromEngine(Problem problem, const QString &path, const platform::DbError &cause)
+{
+    const WriteFailure kind = writeFailure(cause);
+    return NotesFileError(problem, path, shortReason(kind, cause, true), shortReason(kind, cause, false));
+}
+
 NotesFileError NotesFileError::damaged(const QString &path, Damage damage)
 {
     return NotesFileError(Problem::Damaged, path, {}, int(damage));
@@ -137,7 +154,8 @@ NotesFileError NotesFileError::readOnly(const QString &path, platform::WriteBloc
 
 QString NotesFileError::text(bool polish) const
 {
-    return describe(m_problem, m_path, m_detail, m_reason, polish);
+    return describe(m_problem, m_path, polish && !m_polishDetail.isNull() ? m_polishDetail : m_detail, m_reason,
+                    polish);
 }
 
 QString NotesFileError::describe(Problem problem, const QString &file, const QString &detail, int reason, bool polish)
@@ -146,10 +164,18 @@ QString NotesFileError::describe(Problem problem, const QString &file, const QSt
     const QString path = QDir::toNativeSeparators(file);
     switch (problem) {
     case Problem::CannotRead:
-        return caption(polish, "Nie można odczytać pliku notatek %1: %2", "The notes file %1 cannot be read: %2")
+        return caption(polish,
+                       "Nie można odczytać pliku notatek %1: %2. Sprawdź plik i dysk, na którym leży, i uruchom "
+                       "program ponownie.",
+                       "The notes file %1 cannot be read: %2. Check the file and the disk it lies on, and start the "
+                       "program again.")
             .arg(path, detail);
     case Problem::CannotCreate:
-        return caption(polish, "Nie można utworzyć pliku notatek %1: %2", "The notes file %1 cannot be created: %2")
+        return caption(polish,
+                       "Nie można utworzyć pliku notatek %1: %2. Sprawdź, czy folder danych istnieje i można w nim "
+                       "zapisywać, i uruchom program ponownie.",
+                       "The notes file %1 cannot be created: %2. Check that the data folder exists and can be "
+                       "written, and start the program again.")
             .arg(path, detail);
     case Problem::NotRegular:
         return caption(polish,
@@ -305,14 +331,19 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
         QFile file(path);
         // Appending never cuts a file that appeared meanwhile; a link made by
         // the folder's owner is followed.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw NotesFileError(Problem::CannotCreate, path, file.errorString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            const int error = errno;
+            throw NotesFileError(Problem::CannotCreate, path, common::systemReason(error, true),
+                                 common::systemReason(error, false));
+        }
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         break;
     }
     case Kind::NotRegular: throw NotesFileError(Problem::NotRegular, path);
     case Kind::CompanionNotRegular: throw NotesFileError(Problem::NotRegular, facts.detail);
-    case Kind::Unreadable: throw NotesFileError(Problem::CannotRead, path, facts.detail);
+    case Kind::Unreadable:
+        throw NotesFileError(Problem::CannotRead, path, common::systemReason(facts.errorNumber, true),
+                             common::systemReason(facts.errorNumber, false));
     case Kind::NotSqlite: throw NotesFileError(Problem::NotADatabase, path);
     case Kind::Damaged:
         throw NotesFileError::damaged(path,
@@ -354,9 +385,10 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
                 // The day's copy keeps the file as the earlier version wrote it.
                 const QDate today = platform::Clock::today();
                 if (!backupDataFolder.isEmpty() && platform::backup::due(backupDataFolder, today)) {
-                    const QString why = platform::backup::makeDay(backupDataFolder, today);
-                    if (!why.isEmpty())
-                        throw NotesFileError(Problem::NoBackup, path, why);
+                    platform::backup::Failure failure;
+                    if (!platform::backup::makeDay(backupDataFolder, today, &failure).isEmpty())
+                        throw NotesFileError(Problem::NoBackup, path, common::backupReason(failure, true),
+                                             common::backupReason(failure, false));
                 }
                 try {
                     upgradeSchema(db->handle());
@@ -364,7 +396,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
                     // Rolled back: the file is as the earlier version left it.
                     if (platform::isDamage(e.code()) || platform::isReadFailure(e.code()))
                         throw;
-                    throw NotesFileError(Problem::NotUpgraded, path, e.message());
+                    throw NotesFileError::fromEngine(Problem::NotUpgraded, path, e);
                 }
             }
         }
@@ -374,7 +406,7 @@ std::unique_ptr<platform::Database> openNotesDatabase(const QString &path, const
         if (platform::isDamage(e.code()))
             throw NotesFileError::damaged(path, NotesFileError::Damage::Pages);
         if (platform::isReadFailure(e.code()))
-            throw NotesFileError(Problem::CannotRead, path, e.message());
+            throw NotesFileError::fromEngine(Problem::CannotRead, path, e);
         throw;
     }
     // Room for a long note's pages and a copy of them: with the engine's

@@ -45,6 +45,10 @@ public:
     enum class Damage { Header, CutShort, Pages };
 
     NotesFileError(Problem problem, const QString &path, const QString &detail = {});
+    // A detail in both languages (the English one is also message()'s).
+    NotesFileError(Problem problem, const QString &path, const QString &polishDetail, const QString &englishDetail);
+    // A detail told from the engine's result code of cause.
+    static NotesFileError fromEngine(Problem problem, const QString &path, const platform::DbError &cause);
     static NotesFileError damaged(const QString &path, Damage damage);
     static NotesFileError readOnly(const QString &path, platform::WriteBlock why);
 
@@ -58,7 +62,8 @@ private:
     Problem m_problem;
     QString m_path;
     QString m_detail;
-    int m_reason = 0; // the Damage or platform::WriteBlock
+    QString m_polishDetail; // null: the same as m_detail
+    int m_reason = 0;       // the Damage or platform::WriteBlock
 };
 
 // Creates the outline's tables and their parent-key indexes on an empty

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ const QStringList copiedNames = QStringList{databaseFile, databaseFile + QString
 QString systemText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Read at once, before anything else can change errno.
+Failure systemFailure(const QString &path)
+{
+    return {Failure::Kind::System, path, {}, errno};
 }
 
 void removeDay(const QString &path)
@@ -80,7 +87,8 @@ Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day
     // and a link to it counts only when this user made it.
     const FileCheck link = checkDataFile(backups);
     if (link.problem == FileCheck::Problem::ForeignLink) {
-        fail(QStringLiteral("%1 is a link made by the user %2").arg(backups, link.who));
+        fail(QStringLiteral("%1 is a link made by the user %2").arg(backups, link.who),
+             {Failure::Kind::ForeignLink, backups, link.who, 0});
         return;
     }
     if (QFileInfo(backups).isDir()) {
@@ -88,19 +96,26 @@ Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day
         switch (check.problem) {
         case FolderCheck::Problem::None: break;
         case FolderCheck::Problem::OwnedByOther:
-            fail(QStringLiteral("%1 belongs to the user %2").arg(backups, check.who));
+            fail(QStringLiteral("%1 belongs to the user %2").arg(backups, check.who),
+                 {Failure::Kind::OwnedByOther, backups, check.who, 0});
             return;
         case FolderCheck::Problem::WritableByOthers:
-            fail(QStringLiteral("every user can write into %1").arg(backups));
+            fail(QStringLiteral("every user can write into %1").arg(backups),
+                 {Failure::Kind::WritableByOthers, backups, {}, 0});
             return;
         case FolderCheck::Problem::WritableByGroup:
-            fail(QStringLiteral("the group %1 can write into %2").arg(check.who, backups));
+            fail(QStringLiteral("the group %1 can write into %2").arg(check.who, backups),
+                 {Failure::Kind::WritableByGroup, backups, check.who, 0});
             return;
-        case FolderCheck::Problem::Unusable: fail(QStringLiteral("%1: %2").arg(backups, check.detail)); return;
+        case FolderCheck::Problem::Unusable:
+            fail(QStringLiteral("%1: %2").arg(backups, check.detail), {Failure::Kind::NotMade, backups, {}, 0});
+            return;
         }
     } else {
-        if (QFileInfo(backups).exists() || QFileInfo(backups).isSymLink() || !QDir().mkdir(backups)) {
-            fail(QStringLiteral("%1 cannot be made").arg(backups));
+        const bool taken = QFileInfo(backups).exists() || QFileInfo(backups).isSymLink();
+        if (taken || ::mkdir(QFile::encodeName(backups).constData(), 0700) != 0) {
+            fail(QStringLiteral("%1 cannot be made").arg(backups),
+                 {Failure::Kind::NotMade, backups, {}, taken ? EEXIST : errno});
             return;
         }
         QFile::setPermissions(backups, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -113,15 +128,17 @@ Job::Job(const QString &dataFolder, QDate day) : m_dataFolder(dataFolder), m_day
         QDir(dir.filePath(name)).removeRecursively();
     m_partial = std::make_unique<QTemporaryDir>(dir.filePath(partialPrefix + QStringLiteral("XXXXXX")));
     if (!m_partial->isValid())
-        fail(m_partial->errorString());
+        fail(m_partial->errorString(), {Failure::Kind::NotMade, dir.path(), {}, errno});
 }
 
 Job::~Job() = default;
 
-bool Job::fail(const QString &why)
+bool Job::fail(const QString &why, Failure failure)
 {
-    if (m_error.isEmpty())
+    if (m_error.isEmpty()) {
         m_error = why;
+        m_failure = std::move(failure);
+    }
     return false;
 }
 
@@ -133,16 +150,16 @@ bool Job::copyFile(const QString &name)
     if (!source.exists())
         return true;
     if (!source.open(QIODevice::ReadOnly))
-        return fail(source.errorString());
+        return fail(source.errorString(), systemFailure(source.fileName()));
     const QByteArray bytes = source.readAll();
     const QString target = QDir(m_partial->path()).filePath(name);
     if (!createPrivateFile(target))
-        return fail(systemText());
+        return fail(systemText(), systemFailure(target));
     QFile copy(target);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
-        return fail(copy.errorString());
+        return fail(copy.errorString(), systemFailure(target));
     copy.close();
-    return syncFile(target) || fail(systemText());
+    return syncFile(target) || fail(systemText(), systemFailure(target));
 }
 
 bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
@@ -154,7 +171,7 @@ bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
         return true;
     const QString target = QDir(m_partial->path()).filePath(name);
     if (!createPrivateFile(target))
-        return fail(systemText());
+        return fail(systemText(), systemFailure(target));
     // Both handles are closed on every way out, a failed open included.
     sqlite3 *source = nullptr;
     sqlite3 *copy = nullptr;
@@ -165,12 +182,17 @@ bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
         sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr);
     const SqliteHandle ownedCopy(copy);
     if (sourceOpened != SQLITE_OK || copyOpened != SQLITE_OK)
-        return fail(QStringLiteral("%1 cannot be opened").arg(sourceOpened != SQLITE_OK ? sourcePath : target));
+        return fail(QStringLiteral("%1 cannot be opened").arg(sourceOpened != SQLITE_OK ? sourcePath : target),
+                    {Failure::Kind::Engine,
+                     sourceOpened != SQLITE_OK ? sourcePath : target,
+                     {},
+                     sourceOpened != SQLITE_OK ? sourceOpened : copyOpened});
     // The copy is thrown away on any failure: it needs no journal.
     sqlite3_exec(copy, "pragma journal_mode = off", nullptr, nullptr, nullptr);
     sqlite3_backup *backup = sqlite3_backup_init(copy, "main", source, "main");
     if (!backup)
-        return fail(QString::fromUtf8(sqlite3_errmsg(copy)));
+        return fail(QString::fromUtf8(sqlite3_errmsg(copy)),
+                    {Failure::Kind::Engine, target, {}, sqlite3_extended_errcode(copy)});
     int rc = SQLITE_OK;
     while (!stop) {
         rc = sqlite3_backup_step(backup, pagesPerStep);
@@ -183,9 +205,9 @@ bool Job::copyDatabase(const QString &name, const std::atomic<bool> &stop)
     }
     sqlite3_backup_finish(backup);
     if (stop)
-        return fail(QStringLiteral("stopped"));
+        return fail(QStringLiteral("stopped"), {Failure::Kind::Stopped, {}, {}, 0});
     if (rc != SQLITE_DONE)
-        return fail(QString::fromUtf8(sqlite3_errstr(rc)));
+        return fail(QString::fromUtf8(sqlite3_errstr(rc)), {Failure::Kind::Engine, target, {}, rc});
     return true;
 }
 
@@ -195,13 +217,13 @@ bool Job::finish(int keep)
         return false;
     for (const QString &name : QDir(m_partial->path()).entryList(QDir::Files))
         if (!syncFile(QDir(m_partial->path()).filePath(name)))
-            return fail(systemText());
+            return fail(systemText(), systemFailure(QDir(m_partial->path()).filePath(name)));
     const QString day = dayFolder(m_dataFolder, m_day);
     const Publication p = publishNew(m_partial->path(), day);
     if (p.outcome == Publication::Outcome::TargetExists)
-        return fail(QStringLiteral("%1 exists").arg(day));
+        return fail(QStringLiteral("%1 exists").arg(day), {Failure::Kind::Exists, day, {}, 0});
     if (p.outcome != Publication::Outcome::Published)
-        return fail(p.error);
+        return fail(p.error, {Failure::Kind::System, day, {}, p.errorNumber});
     m_partial->setAutoRemove(false);
 
     // Only days up to this one take turns: a folder dated ahead would
@@ -223,7 +245,7 @@ bool Job::finish(int keep)
     return true;
 }
 
-QString makeDay(const QString &dataFolder, QDate day)
+QString makeDay(const QString &dataFolder, QDate day, Failure *failure)
 {
     Job job(dataFolder, day);
     for (const QString &name : smallFiles())
@@ -231,6 +253,8 @@ QString makeDay(const QString &dataFolder, QDate day)
     const std::atomic<bool> never{false};
     job.copyDatabase(databaseFile, never);
     job.finish();
+    if (failure)
+        *failure = job.failure();
     return job.error();
 }
 

@@ -29,6 +29,27 @@ QString dayFolder(const QString &dataFolder, QDate day);
 // Whether the day has no backup yet.
 bool due(const QString &dataFolder, QDate day);
 
+// Why a backup was not made, for a message in either language: what failed,
+// on which path, and the system's error number or the engine's result code.
+struct Failure {
+    enum class Kind {
+        None,
+        ForeignLink,      // path is a link made by the user who
+        OwnedByOther,     // path belongs to the user who
+        WritableByOthers, // every user can write into path
+        WritableByGroup,  // the group who can write into path
+        NotMade,          // path could not be made (code: errno, or 0)
+        System,           // path: the system refused (code: errno)
+        Engine,           // path: the engine failed (code: SQLite's)
+        Exists,           // path, the day's folder, exists already
+        Stopped,          // the program ended first
+    };
+    Kind kind = Kind::None;
+    QString path;
+    QString who;
+    int code = 0;
+};
+
 // One day's backup in the making: a hidden owner-only folder in backups/
 // that takes the day's name only when every file is in it, so that a day's
 // folder is always whole. An unfinished one is removed when the job ends,
@@ -42,6 +63,7 @@ public:
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
+    Failure failure() const { return m_failure; }
 
     // Copies a file of the data folder byte for byte, if it exists. Call
     // it on the thread that writes the file, so that no write is half in.
@@ -58,16 +80,17 @@ public:
     QStringList laterDays() const { return m_laterDays; }
 
 private:
-    bool fail(const QString &why);
+    bool fail(const QString &why, Failure failure);
     QString m_dataFolder;
     QDate m_day;
     std::unique_ptr<QTemporaryDir> m_partial;
     QString m_error;
+    Failure m_failure;
     QStringList m_laterDays;
 };
 
 // Makes the day's backup at once, on the calling thread, while nothing else
-// writes the files. Empty when it was made, else why not.
-QString makeDay(const QString &dataFolder, QDate day);
+// writes the files. Empty when it was made, else why not (in failure too).
+QString makeDay(const QString &dataFolder, QDate day, Failure *failure = nullptr);
 
 } // namespace platform::backup

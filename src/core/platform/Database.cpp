@@ -280,6 +280,7 @@ SqliteFileFacts inspectSqliteFile(const QString &path)
         } else {
             facts.kind = SqliteFileFacts::Kind::Unreadable;
             facts.detail = QString::fromLocal8Bit(std::strerror(error));
+            facts.errorNumber = error;
         }
         return facts;
     }
@@ -298,6 +299,7 @@ SqliteFileFacts inspectSqliteFile(const QString &path)
     if (got < 0) {
         facts.kind = SqliteFileFacts::Kind::Unreadable;
         facts.detail = QString::fromLocal8Bit(std::strerror(readError));
+        facts.errorNumber = readError;
         return facts;
     }
     const qint64 size = st.st_size;

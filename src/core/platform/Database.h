@@ -70,6 +70,7 @@ struct SqliteFileFacts {
     Kind kind = Kind::Missing;
     Damage damage = Damage::None;
     QString detail;
+    int errorNumber = 0; // Unreadable: errno
     quint32 applicationId = 0;
     quint32 userVersion = 0;
     bool writeAheadLog = false;   // the header asks for WAL mode

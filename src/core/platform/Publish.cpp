@@ -57,6 +57,7 @@ Publication publishNew(const QString &from, const QString &to)
     } else {
         p.outcome = Publication::Outcome::Failed;
         p.error = QString::fromLocal8Bit(std::strerror(error));
+        p.errorNumber = error;
     }
     return p;
 }

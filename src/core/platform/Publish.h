@@ -13,6 +13,7 @@ struct Publication {
     };
     Outcome outcome = Outcome::Failed;
     QString error;
+    int errorNumber = 0; // errno of a failure
 };
 
 // Gives the finished file at from the name to, in the same folder, without

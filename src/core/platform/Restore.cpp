@@ -56,63 +56,78 @@ bool exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+struct Why {
+    QString text; // empty: no failure
+    Result::Check check = Result::Check::None;
+    int errorNumber = 0;
+    bool failed() const { return !text.isEmpty(); }
+};
+
+Why systemWhy(const QString &text, int error)
+{
+    return {text, Result::Check::System, error};
+}
+
 // Empty when the file is a sound database that the engine reads whole;
 // else why not. Opened read-only, so that the check never writes.
-QString checkDatabase(const QString &path)
+Why checkDatabase(const QString &path)
 {
+    using Check = Result::Check;
     const SqliteFileFacts facts = inspectSqliteFile(path);
     using Kind = SqliteFileFacts::Kind;
     if (facts.kind == Kind::Damaged && facts.damage == SqliteFileFacts::Damage::CutShort)
-        return QStringLiteral("it is shorter than its own contents say");
+        return {QStringLiteral("it is shorter than its own contents say"), Check::CutShort};
     if (facts.kind == Kind::Damaged)
-        return QStringLiteral("its header is not that of a sound database");
+        return {QStringLiteral("its header is not that of a sound database"), Check::BadHeader};
     if (facts.kind == Kind::Unreadable)
-        return facts.detail;
+        return {facts.detail, Check::Engine};
     if (facts.kind != Kind::Sound)
-        return QStringLiteral("it is not a database");
+        return {QStringLiteral("it is not a database"), Check::NotADatabase};
     if (facts.recoveryPending)
-        return QStringLiteral("a journal beside it would be played back into it");
+        return {QStringLiteral("a journal beside it would be played back into it"), Check::JournalPending};
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const SqliteHandle db(raw);
     if (opened != SQLITE_OK)
-        return QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+        return {QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened)), Check::Engine};
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(raw, "pragma quick_check", -1, &stmt, nullptr) != SQLITE_OK)
-        return QString::fromUtf8(sqlite3_errmsg(raw));
+        return {QString::fromUtf8(sqlite3_errmsg(raw)), Check::Engine};
     const Statement check(stmt);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)
-        return QString::fromUtf8(sqlite3_errmsg(raw));
+        return {QString::fromUtf8(sqlite3_errmsg(raw)), Check::Engine};
     const QString verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-    return verdict == QLatin1String("ok") ? QString() : verdict;
+    if (verdict == QLatin1String("ok"))
+        return {};
+    return {verdict, Check::Engine};
 }
 
 // Writes a copy of from at to, which must not exist: whole under a hidden
 // name first, so that to is either missing or complete.
-QString placeCopy(const QString &from, const QString &to)
+Why placeCopy(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
+        return systemWhy(source.errorString(), errno);
     const QByteArray bytes = source.readAll();
     if (bytes.size() != source.size())
-        return source.errorString();
+        return systemWhy(source.errorString(), errno);
     const QFileInfo target(to);
     const QString partial = target.dir().filePath(QStringLiteral(".restoring-") + target.fileName());
     QFile::remove(partial);
     if (!createPrivateFile(partial))
-        return systemText(errno);
+        return systemWhy(systemText(errno), errno);
     QFile copy(partial);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush()) {
-        const QString why = copy.errorString();
+        const Why why = systemWhy(copy.errorString(), errno);
         copy.close();
         QFile::remove(partial);
         return why;
     }
     copy.close();
     if (!syncFile(partial)) {
-        const QString why = systemText(errno);
+        const Why why = systemWhy(systemText(errno), errno);
         QFile::remove(partial);
         return why;
     }
@@ -120,7 +135,9 @@ QString placeCopy(const QString &from, const QString &to)
     if (p.outcome == Publication::Outcome::Published)
         return {};
     QFile::remove(partial);
-    return p.outcome == Publication::Outcome::TargetExists ? QStringLiteral("%1 exists").arg(to) : p.error;
+    if (p.outcome == Publication::Outcome::TargetExists)
+        return systemWhy(QStringLiteral("%1 exists").arg(to), EEXIST);
+    return systemWhy(p.error, p.errorNumber);
 }
 
 QString newAsideFolder(const QString &dataFolder)
@@ -179,8 +196,11 @@ Result restoreDay(const QString &dataFolder, QDate day)
     const bool withDatabase = names.contains(backup::databaseFile);
     if (withDatabase) {
         const QString copy = QDir(dayFolder).filePath(backup::databaseFile);
-        result.detail = checkDatabase(copy);
-        if (!result.detail.isEmpty()) {
+        const Why why = checkDatabase(copy);
+        if (why.failed()) {
+            result.detail = why.text;
+            result.check = why.check;
+            result.errorNumber = why.errorNumber;
             result.outcome = Result::Outcome::BadCopy;
             result.file = copy;
             return result;
@@ -196,7 +216,9 @@ Result restoreDay(const QString &dataFolder, QDate day)
     if (result.aside.isEmpty()) {
         result.outcome = Result::Outcome::NotMoved;
         result.file = data.filePath(QStringLiteral("before-restore-"));
-        result.detail = systemText(errno);
+        result.errorNumber = errno;
+        result.detail = systemText(result.errorNumber);
+        result.check = Result::Check::System;
         return result;
     }
     std::vector<std::pair<QString, QString>> moved; // from, to
@@ -217,6 +239,8 @@ Result restoreDay(const QString &dataFolder, QDate day)
             result.outcome = Result::Outcome::NotMoved;
             result.file = from;
             result.detail = p.error;
+            result.check = Result::Check::System;
+            result.errorNumber = p.outcome == Publication::Outcome::TargetExists ? EEXIST : p.errorNumber;
             putBack();
             return result;
         }
@@ -225,20 +249,22 @@ Result restoreDay(const QString &dataFolder, QDate day)
 
     for (const QString &name : names) {
         const QString target = data.filePath(name);
-        QString why = placeCopy(QDir(dayFolder).filePath(name), target);
-        if (why.isEmpty()) {
+        Why why = placeCopy(QDir(dayFolder).filePath(name), target);
+        if (!why.failed()) {
             result.restored << name;
             if (name == backup::databaseFile)
                 why = checkDatabase(target);
         }
-        if (!why.isEmpty()) {
+        if (why.failed()) {
             // What was placed are copies; the day's folder keeps them.
             for (const QString &placed : std::as_const(result.restored))
                 QFile::remove(data.filePath(placed));
             result.restored.clear();
             result.outcome = Result::Outcome::NotPlaced;
             result.file = target;
-            result.detail = why;
+            result.detail = why.text;
+            result.check = why.check;
+            result.errorNumber = why.errorNumber;
             putBack();
             return result;
         }

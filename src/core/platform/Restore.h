@@ -21,9 +21,21 @@ struct Result {
         NotPlaced, // file could not be put in place or failed its check there (detail);
                    // the current files were put back
     };
+    // Why a copy failed its check, for a message in either language.
+    enum class Check {
+        None,
+        CutShort,       // shorter than its own contents say
+        BadHeader,      // its header is not that of a sound database
+        NotADatabase,   //
+        JournalPending, // a journal beside it would be played back into it
+        Engine,         // the engine could not read it whole (detail: its verdict)
+        System,         // the system refused (errorNumber)
+    };
     Outcome outcome = Outcome::NoBackup;
     QString file;
-    QString detail;
+    QString detail; // in English, for a log
+    Check check = Check::None;
+    int errorNumber = 0;  // errno where the system refused
     QString aside;        // the folder that holds the files that were current (empty when none moved)
     QStringList restored; // the names now in place, as the day had them
 };

@@ -3,6 +3,7 @@
 
 #include "core/platform/Backup.h"
 #include "core/common/Captions.h"
+#include "core/common/SystemReason.h"
 #include "core/platform/Clock.h"
 #include "gui/platform/MessageBox.h"
 
@@ -90,7 +91,8 @@ void DailyBackup::workerDone()
                             "zmienione; program spróbuje ponownie za godzinę.",
                             "Today's backup of the data into %1 was not made: %2. The data is unchanged; "
                             "the program tries again in an hour.")
-                .arg(QDir(m_dataFolder).filePath(QStringLiteral("backups")), m_job->error()));
+                .arg(QDir::toNativeSeparators(QDir(m_dataFolder).filePath(QStringLiteral("backups"))),
+                     common::backupReason(m_job->failure())));
     }
     // Folders dated ahead are never rotated away; the user hears of them once.
     if (made && m_job && !m_job->laterDays().isEmpty() && !m_laterTold) {

@@ -2,6 +2,7 @@
 #include "gui/app/DayRestore.h"
 
 #include "core/common/Captions.h"
+#include "core/common/SystemReason.h"
 #include "core/platform/Backup.h"
 #include "core/platform/Restore.h"
 #include "gui/platform/MessageBox.h"
@@ -27,6 +28,31 @@ QString dayList(const QString &dataFolder, bool polish)
     for (const QDate &day : platform::restore::days(dataFolder))
         names << day.toString(Qt::ISODate);
     return names.isEmpty() ? caption(polish, "żadnego", "none") : names.join(QStringLiteral(", "));
+}
+
+// Why, in the language of the sentence it goes into; the engine's own
+// verdict on a damaged copy is the one text that stays as it is.
+QString reasonText(const Result &r, bool polish)
+{
+    using Check = Result::Check;
+    switch (r.check) {
+    case Check::None: break;
+    case Check::CutShort:
+        return caption(polish, "jest krótszy, niż wynika z jego zawartości", "it is shorter than its own contents say");
+    case Check::BadHeader:
+        return caption(polish, "jego nagłówek nie jest nagłówkiem poprawnej bazy danych",
+                       "its header is not that of a sound database");
+    case Check::NotADatabase: return caption(polish, "to nie jest baza danych", "it is not a database");
+    case Check::JournalPending:
+        return caption(polish, "leżący obok dziennik zmian zostałby w nim odtworzony",
+                       "a journal beside it would be played back into it");
+    case Check::Engine:
+        return caption(polish, "baza danych nie daje się odczytać w całości: %1",
+                       "the database cannot be read whole: %1")
+            .arg(r.detail);
+    case Check::System: return common::systemReason(r.errorNumber, polish);
+    }
+    return r.detail;
 }
 
 QString outcomeText(const Result &r, const QString &dataFolder, const QString &day, bool polish)
@@ -59,14 +85,14 @@ QString outcomeText(const Result &r, const QString &dataFolder, const QString &d
                        "zmienione. Kopie są z dni: %4.",
                        "The backup of %1 cannot be put in place: the file %2 is damaged (%3). Nothing was changed. "
                        "Backups exist for the days: %4.")
-            .arg(day, native(r.file), r.detail, dayList(dataFolder, polish));
+            .arg(day, native(r.file), reasonText(r, polish), dayList(dataFolder, polish));
     case Result::Outcome::NotMoved:
         return caption(polish,
                        "Kopii z dnia %1 nie przywrócono: pliku %2 nie można było przenieść na bok (%3). Nic nie "
                        "zostało zmienione.",
                        "The backup of %1 was not put in place: the file %2 could not be moved aside (%3). Nothing "
                        "was changed.")
-                   .arg(day, native(r.file), r.detail)
+                   .arg(day, native(r.file), reasonText(r, polish))
             + (r.aside.isEmpty() ? QString()
                                  : caption(polish, " Pliki, których nie dało się cofnąć, są w folderze %1.",
                                            " Files that could not be moved back are in the folder %1.")
@@ -77,7 +103,7 @@ QString outcomeText(const Result &r, const QString &dataFolder, const QString &d
                        "Dotychczasowe pliki wróciły na swoje miejsca.",
                        "The backup of %1 was not put in place: the file %2 could not be placed (%3). The files that "
                        "were current are back in their places.")
-                   .arg(day, native(r.file), r.detail)
+                   .arg(day, native(r.file), reasonText(r, polish))
             + (r.aside.isEmpty() ? QString()
                                  : caption(polish, " Pliki, których nie dało się cofnąć, są w folderze %1.",
                                            " Files that could not be moved back are in the folder %1.")
@@ -108,9 +134,11 @@ QString restoreWhileRunningText(bool polish)
 {
     return caption(polish,
                    "Program już działa, a kopię zapasową można przywrócić tylko wtedy, gdy nie jest uruchomiony. "
-                   "Zakończ go (menu ikony w zasobniku, „Zakończ”) i uruchom ponownie z --restore.",
-                   "The program is running, and a backup can be put in place only while it is not. End it (the tray "
-                   "icon's menu, \"Exit\") and start it again with --restore.");
+                   "Wybierz „Przywróć dzień…” w menu ikony w zasobniku albo zakończ program („Zakończ”) i uruchom "
+                   "go ponownie z --restore.",
+                   "The program is running, and a backup can be put in place only while it is not. Choose \"Restore "
+                   "a day…\" in the tray icon's menu, or end the program (\"Exit\") and start it again with "
+                   "--restore.");
 }
 
 } // namespace app

@@ -35,6 +35,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 using namespace notes;
 using platform::Twips::fromPixelsX;
 using platform::Twips::fromPixelsY;
@@ -162,9 +164,16 @@ bool wexli::openOutline(bool polish)
                 nullptr, NotesFileError::damaged(databasePath(), NotesFileError::Damage::Pages).text(polish));
         else if (platform::isReadFailure(code))
             platform::MessageBox::show(
-                nullptr, NotesFileError(NotesFileError::Problem::CannotRead, databasePath(), e.message()).text(polish));
+                nullptr,
+                NotesFileError::fromEngine(NotesFileError::Problem::CannotRead, databasePath(), e).text(polish));
+        else if (code == 0 || (e.action() == platform::DbError::Action::Prepare && (code & 0xff) == SQLITE_ERROR))
+            // The engine read the file, but its tables lack what the outline
+            // reads (a column, a row it names): not this program's notebook.
+            platform::MessageBox::show(
+                nullptr, NotesFileError(NotesFileError::Problem::NotANotebook, databasePath()).text(polish));
         else
-            platform::MessageBox::show(nullptr, e.message());
+            platform::MessageBox::show(
+                nullptr, notOpenedMessage(failureReason(writeFailure(e), databasePath(), e, polish), polish));
         return false;
     }
     return true;

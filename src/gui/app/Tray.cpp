@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/Tray.h"
 #include "gui/app/TrayExport.h"
+#include "gui/app/TrayRestore.h"
 #include "gui/app/AutoStart.h"
 #include "gui/app/wexli.h"
 
@@ -105,6 +106,7 @@ void wexli::ensureShell()
     // The tray opens the menu on a right click by itself.
     m_tray->setContextMenu(menu);
     app::addExportEntry(this, menu, mnuExit);
+    app::addRestoreEntry(this, menu, mnuExit);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason != QSystemTrayIcon::Trigger)
             return;

@@ -56,6 +56,13 @@ public:
     // Ends the program: takes positions and writes the settings, removes
     // the tray icon. Also what the end of the session does.
     void exitProgram();
+    // The day whose backup the user chose to go back to from the tray menu:
+    // the program has ended and main() starts it again on that day's files
+    // once this window, and with it the database and the lock, is gone.
+    QString restartDay() const { return m_restartDay; }
+    // The tray's "restore a day" (app/TrayRestore.cpp): lists the days, asks,
+    // then ends the program for a start on the restored files.
+    void mnuPrzywroc_Click();
     // Shows a due reminder in the pop-up; the alert check's reminderDue.
     void showReminder(const QString &text);
     // Shows, in a second pop-up beside the day's, the reminders due on the
@@ -146,6 +153,7 @@ private:
     void connectControls();
     void focusTeksty();
 
+    QString m_restartDay;
     std::unique_ptr<platform::SingleInstance> m_instance;
     std::unique_ptr<platform::Database> m_db;
     common::SettingsFile m_settingsFile;

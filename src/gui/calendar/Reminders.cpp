@@ -24,8 +24,21 @@ bool Form1::writeRecord(int record, const QString &content, bool cleared)
         const QString file = m_state.remindersFilePath;
         platform::MessageBox::show(
             this,
-            common::caption("Nie można zapisać przypomnienia w pliku %1.", "The reminder cannot be written to %1.")
-                .arg(file));
+            remindersFile.lastWriteGone()
+                ? common::caption("Nie można zapisać przypomnienia w pliku %1: plik został usunięty lub przeniesiony, "
+                                  "gdy program działał. Przypomnienie pozostaje w oknie do końca działania programu; "
+                                  "przywróć folder danych i zapisz je ponownie.",
+                                  "The reminder cannot be written to %1: the file was deleted or moved while the "
+                                  "program was running. The reminder stays in the window while the program runs; put "
+                                  "the data folder back and save it again.")
+                      .arg(file)
+                : common::caption("Nie można zapisać przypomnienia w pliku %1. Przypomnienie pozostaje w oknie do "
+                                  "końca działania programu; sprawdź, czy plik i jego folder można zapisywać, i zapisz "
+                                  "je ponownie.",
+                                  "The reminder cannot be written to %1. The reminder stays in the window while the "
+                                  "program runs; check that the file and its folder can be written, and save it "
+                                  "again.")
+                      .arg(file));
     }
     return written;
 }

@@ -27,15 +27,11 @@ void OutlinePanel::dodaj_Click(int index)
                                    : m_outline.addDescription(name);
     if (added.failure) {
         // Nothing was stored: the lists, the selection and the note text
-        // stay as they were. The main level tells the engine's text; the
-        // lower levels say what was not stored and why. The typed name
-        // stays in its box either way.
-        if (index == 1) {
-            platform::MessageBox::show(m_window, added.failure->error.message());
-        } else {
-            platform::MessageBox::show(m_window, entryNotAddedMessage(name, failureReason(*added.failure)));
+        // stay as they were. Every level says what was not stored and why;
+        // the typed name stays in its box.
+        platform::MessageBox::show(m_window, entryNotAddedMessage(name, failureReason(*added.failure)));
+        if (index > 1)
             c.Text[index]->setFocus();
-        }
         return;
     }
     if (added.names)

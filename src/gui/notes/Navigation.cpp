@@ -48,7 +48,7 @@ void OutlinePanel::selectMain()
     if (selected.secondaryNames)
         fillList(2, *selected.secondaryNames);
     if (selected.failure) {
-        platform::MessageBox::show(m_window, selected.failure->error.message());
+        platform::MessageBox::show(m_window, notReadMessage(failureReason(*selected.failure)));
         return;
     }
     setEntryText(1, c.List[1]->item(listIndex(1))->text());
@@ -61,7 +61,7 @@ void OutlinePanel::selectSecondary()
     if (selected.descriptionNames)
         fillList(3, *selected.descriptionNames);
     if (selected.failure) {
-        platform::MessageBox::show(m_window, selected.failure->error.message());
+        platform::MessageBox::show(m_window, notReadMessage(failureReason(*selected.failure)));
         return;
     }
     c.teksty->colorAll(noteTextColor);
@@ -80,7 +80,7 @@ void OutlinePanel::selectDescription()
         c.teksty->colorAll(noteTextColor);
     }
     if (selected.failure)
-        platform::MessageBox::show(m_window, selected.failure->error.message());
+        platform::MessageBox::show(m_window, notReadMessage(failureReason(*selected.failure)));
 }
 
 bool OutlinePanel::List_KeyDown(int index, int key)

@@ -23,7 +23,7 @@ void OutlinePanel::zmien_Click(int index)
         return;
     }
     if (const auto failure = m_outline.rename(index, position, name)) {
-        platform::MessageBox::show(m_window, failure->error.message());
+        platform::MessageBox::show(m_window, entryNotRenamedMessage(name, failureReason(*failure)));
         return;
     }
     if (QListWidgetItem *item = c.List[index]->item(position))

@@ -38,6 +38,11 @@ bool OutlinePanel::mayEnd()
 {
     if (!m_drafts->unsaved())
         return true;
+    // At the end of a session nobody can answer: the typing stays as a draft.
+    if (platform::MessageBox::sessionEnding()) {
+        keepTyping();
+        return true;
+    }
     using platform::MessageBox::Answer;
     const QString question =
         caption("Tekst opisu „%1” nie został zapisany. Zapisać go przed zakończeniem programu?",

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace platform::MessageBox {
 
 namespace {
@@ -35,7 +37,18 @@ Answer askToSave(QWidget *parent, const QString &text)
     }
 }
 
+bool ending = false;
 } // namespace
+
+void setSessionEnding(bool e)
+{
+    ending = e;
+}
+
+bool sessionEnding()
+{
+    return ending;
+}
 
 void setHandler(Handler h)
 {
@@ -44,6 +57,11 @@ void setHandler(Handler h)
 
 Answer show(QWidget *parent, const QString &text, Buttons buttons)
 {
+    if (ending) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()), qPrintable(text));
+        std::fflush(stderr);
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
     if (handler())
         return handler()(text, buttons);
     if (buttons == Buttons::SaveDiscardCancel)

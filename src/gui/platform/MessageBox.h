@@ -19,6 +19,12 @@ enum class Answer { Ok, Cancel, Save, Discard };
 
 Answer show(QWidget *parent, const QString &text, Buttons buttons = Buttons::Ok);
 
+// At the end of a session nobody is there to answer: from then on a box is
+// not shown but its text goes to the log (stderr, the session's journal),
+// and it answers Ok, or Cancel where it asks.
+void setSessionEnding(bool ending);
+bool sessionEnding();
+
 using Handler = std::function<Answer(const QString &text, Buttons buttons)>;
 // Replaces the modal box; an empty handler brings the real box back.
 void setHandler(Handler handler);

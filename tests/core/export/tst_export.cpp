@@ -320,6 +320,9 @@ private slots:
         QVERIFY(!result.ok);
         QVERIFY2(result.error(false).contains(message), qPrintable(result.error(false)));
         QVERIFY(!result.error(true).isEmpty() && result.error(true) != result.error(false));
+        // The engine's English text stays out of both.
+        for (const bool polish : {true, false})
+            QVERIFY2(!result.error(polish).contains(QLatin1String("no such table")), qPrintable(result.error(polish)));
         QCOMPARE(snapshot(data.path()), data0);
         QCOMPARE(snapshot(out.path()), out0);
         QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), outEntries);

@@ -200,8 +200,9 @@ private slots:
         } catch (const notes::NotesFileError &e) {
             QCOMPARE(e.problem(), notes::NotesFileError::Problem::NotUpgraded);
             QCOMPARE(e.text(false),
-                     QStringLiteral("The notes file %1 could not be brought to this version's layout (database is "
-                                    "locked). It was left as it is. Close other programs that may use it, make sure "
+                     QStringLiteral("The notes file %1 could not be brought to this version's layout (the database "
+                                    "is in use by another program). It was left as it is. Close other programs that "
+                                    "may use it, make sure "
                                     "the disk has free space, and start the program again.")
                          .arg(path));
         }

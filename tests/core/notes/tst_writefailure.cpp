@@ -43,34 +43,65 @@ private slots:
         QTest::addColumn<WriteFailure>("failure");
         QTest::addColumn<QString>("polish"); // %1 is the database file
         QTest::addColumn<QString>("english");
-        const QString inUsePl = QStringLiteral("baza danych jest używana przez inny program");
-        const QString inUseEn = QStringLiteral("the database is in use by another program");
-        const QString readOnlyPl = QStringLiteral("plik %1 jest tylko do odczytu");
-        const QString readOnlyEn = QStringLiteral("the file %1 is read-only");
-        const QString diskPl = QStringLiteral("system zgłosił błąd odczytu lub zapisu pliku %1");
-        const QString diskEn = QStringLiteral("the system reported an error reading or writing the file %1");
-        const QString damagedPl = QStringLiteral("plik %1 jest uszkodzony");
-        const QString damagedEn = QStringLiteral("the file %1 is damaged");
+        // Each names the file and what to do.
+        const QString inUsePl =
+            QStringLiteral("baza danych %1 jest używana przez inny program; zakończ tamten program i spróbuj ponownie");
+        const QString inUseEn = QStringLiteral("the database %1 is in use by another program; end that program and try "
+                                               "again");
+        const QString readOnlyPl = QStringLiteral("plik %1 jest tylko do odczytu; zezwól na zapis pliku i jego "
+                                                  "folderu, a potem uruchom program ponownie");
+        const QString readOnlyEn = QStringLiteral("the file %1 is read-only; allow writing to the file and its folder, "
+                                                  "then start the program again");
+        const QString diskPl =
+            QStringLiteral("system zgłosił błąd odczytu lub zapisu pliku %1; sprawdź dysk i spróbuj ponownie");
+        const QString diskEn = QStringLiteral("the system reported an error reading or writing the file %1; check the "
+                                              "disk and try again");
+        const QString damagedPl = QStringLiteral("plik %1 jest uszkodzony; zakończ program i przywróć dzień z kopii "
+                                                 "zapasowej (menu ikony w zasobniku, „Przywróć dzień…”)");
+        const QString damagedEn = QStringLiteral("the file %1 is damaged; end the program and restore a day from a "
+                                                 "backup (the tray icon's menu, \"Restore a day…\")");
         QTest::newRow("busy") << SQLITE_BUSY << WriteFailure::InUse << inUsePl << inUseEn;
         QTest::newRow("busy, snapshot") << SQLITE_BUSY_SNAPSHOT << WriteFailure::InUse << inUsePl << inUseEn;
         QTest::newRow("locked") << SQLITE_LOCKED << WriteFailure::InUse << inUsePl << inUseEn;
-        QTest::newRow("full") << SQLITE_FULL << WriteFailure::DiskFull << QStringLiteral("dysk jest pełny")
-                              << QStringLiteral("the disk is full");
+        QTest::newRow("full") << SQLITE_FULL << WriteFailure::DiskFull
+                              << QStringLiteral("dysk z plikiem %1 jest pełny; zwolnij na nim miejsce i spróbuj "
+                                                "ponownie")
+                              << QStringLiteral("the disk holding %1 is full; free some space on it and try again");
         QTest::newRow("read-only") << SQLITE_READONLY << WriteFailure::ReadOnly << readOnlyPl << readOnlyEn;
         QTest::newRow("permission") << SQLITE_PERM << WriteFailure::ReadOnly << readOnlyPl << readOnlyEn;
         QTest::newRow("moved") << SQLITE_READONLY_DBMOVED << WriteFailure::FileGone
-                               << QStringLiteral("plik %1 został usunięty lub przeniesiony, gdy program działał")
-                               << QStringLiteral("the file %1 was deleted or moved while the program was running");
-        QTest::newRow("cannot open") << SQLITE_CANTOPEN << WriteFailure::DiskError << diskPl << diskEn;
+                               << QStringLiteral("plik %1 został usunięty lub przeniesiony, gdy program działał; "
+                                                 "zakończ program, przywróć folder danych i uruchom program ponownie")
+                               << QStringLiteral("the file %1 was deleted or moved while the program was running; "
+                                                 "end the program, put the data folder back and start the program "
+                                                 "again");
+        QTest::newRow("cannot open") << SQLITE_CANTOPEN << WriteFailure::CannotOpen
+                                     << QStringLiteral("nie można otworzyć pliku %1 ani utworzyć obok niego dziennika "
+                                                       "zmian; sprawdź, czy folder danych istnieje i można w nim "
+                                                       "zapisywać, i spróbuj ponownie")
+                                     << QStringLiteral("the file %1 cannot be opened, nor its journal made beside it; "
+                                                       "check that the data folder exists and can be written, and try "
+                                                       "again");
         QTest::newRow("write error") << SQLITE_IOERR_WRITE << WriteFailure::DiskError << diskPl << diskEn;
         QTest::newRow("fsync error") << SQLITE_IOERR_FSYNC << WriteFailure::DiskError << diskPl << diskEn;
         QTest::newRow("corrupt") << SQLITE_CORRUPT << WriteFailure::Damaged << damagedPl << damagedEn;
         QTest::newRow("not a database") << SQLITE_NOTADB << WriteFailure::Damaged << damagedPl << damagedEn;
-        // Anything else: the engine's own text is the reason.
-        QTest::newRow("constraint") << SQLITE_CONSTRAINT_TRIGGER << WriteFailure::Other << QStringLiteral("engine text")
-                                    << QStringLiteral("engine text");
-        QTest::newRow("no code") << 0 << WriteFailure::Other << QStringLiteral("engine text")
-                                 << QStringLiteral("engine text");
+        // A rule of the file refused the change: its own words say which.
+        QTest::newRow("constraint") << SQLITE_CONSTRAINT_TRIGGER << WriteFailure::Other
+                                    << QStringLiteral("baza danych %1 odrzuciła zmianę: engine text")
+                                    << QStringLiteral("the database %1 refused the change: engine text");
+        // The engine's texts are English and never shown: no code is a file
+        // that no longer holds what the lists show, another code is named.
+        QTest::newRow("no code") << 0 << WriteFailure::Other
+                                 << QStringLiteral("plik %1 nie zawiera już tego, co pokazują listy (mógł go zmienić "
+                                                   "inny program); zakończ program i uruchom go ponownie")
+                                 << QStringLiteral("the file %1 no longer holds what the lists show (another program "
+                                                   "may have changed it); end the program and start it again");
+        QTest::newRow("schema changed") << SQLITE_SCHEMA << WriteFailure::Other
+                                        << QStringLiteral("baza danych %1 zgłosiła błąd 17; zakończ program i "
+                                                          "uruchom go ponownie")
+                                        << QStringLiteral("the database %1 reported error 17; end the program and "
+                                                          "start it again");
     }
     void reasonFromCode()
     {
@@ -104,7 +135,10 @@ private slots:
             QCOMPARE(e.file(), QString::fromUtf8(sqlite3_db_filename(m_db->handle(), "main")));
             m_db->scalar(QStringLiteral("select count(*) from t")); // a later success clears the connection's code
             QCOMPARE(notes::writeFailure(*m_db, e), WriteFailure::InUse);
-            QCOMPARE(notes::failureReason(*m_db, e), QStringLiteral("baza danych jest używana przez inny program"));
+            QCOMPARE(notes::failureReason(*m_db, e),
+                     QStringLiteral("baza danych %1 jest używana przez inny program; zakończ tamten program i "
+                                    "spróbuj ponownie")
+                         .arg(m_file));
         }
         other->exec(QStringLiteral("rollback"));
     }

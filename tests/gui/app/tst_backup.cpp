@@ -263,13 +263,13 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("link made by another user") << "foreign link"
-                                                   << "is a link made by the user nobody";
+                                                   << "jest dowiązaniem utworzonym przez użytkownika nobody";
         QTest::newRow("folder of another user") << "foreign folder"
-                                                << "belongs to the user nobody";
+                                                << "należy do użytkownika nobody";
         QTest::newRow("folder everyone can write") << "open folder"
-                                                   << "every user can write into";
+                                                   << "może zapisywać każdy użytkownik";
         QTest::newRow("own link to another user's folder") << "own link"
-                                                           << "belongs to the user nobody";
+                                                           << "należy do użytkownika nobody";
     }
     void backupsFolderOthersControlIsRefused()
     {

@@ -4,12 +4,17 @@
 // files that were current went; a day without a usable backup changes
 // nothing and ends the start with a message listing the days there are.
 #include "gui/app/StartupFixture.h"
+#include "gui/app/Tray.h"
+#include "gui/app/TrayRestore.h"
 #include "core/platform/Backup.h"
 #include "core/platform/Clock.h"
 #include "support/WindowSupport.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QTest>
 
 #include <map>
@@ -121,6 +126,150 @@ private slots:
         QCOMPARE(after, before);
     }
 
+    // A copy that fails its check is named with the reason in the language
+    // of the sentence, and nothing changes.
+    void damagedCopySaysWhyInItsLanguage_data()
+    {
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<QString>("message"); // %1 is the day's copy
+        QTest::newRow("Polish")
+            << true
+            << "Kopii z dnia 2026-12-20 nie można przywrócić: plik %1 jest uszkodzony (jest krótszy, "
+               "niż wynika z jego zawartości). Nic nie zostało zmienione. Kopie są z dni: "
+               "2026-12-20, 2026-12-18.";
+        QTest::newRow("English") << false
+                                 << "The backup of 2026-12-20 cannot be put in place: the file %1 is damaged (it is "
+                                    "shorter than its own contents say). Nothing was changed. Backups exist for the "
+                                    "days: 2026-12-20, 2026-12-18.";
+    }
+    void damagedCopySaysWhyInItsLanguage()
+    {
+        QFETCH(bool, polish);
+        QFETCH(QString, message);
+        DataFolder data;
+        prepare(data, polish);
+        const QString copy =
+            QDir(platform::backup::dayFolder(data.path(), QDate(2026, 12, 20))).filePath(QStringLiteral("wexli.db"));
+        QFile cut(copy);
+        QVERIFY(cut.open(QIODevice::ReadWrite));
+        QVERIFY(cut.resize(cut.size() - 1024));
+        cut.close();
+        const auto before = contents(data.path());
+        MessageBoxRecorder boxes;
+        auto w = std::make_unique<wexli>();
+        w->setRestoreDay(QStringLiteral("2026-12-20"));
+        QVERIFY(!w->Form_Load());
+        QCOMPARE(boxes.texts, QStringList{message.arg(copy)});
+        w.reset();
+        auto after = contents(data.path());
+        after.erase(QStringLiteral("wexli.lock"));
+        QCOMPARE(after, before);
+    }
+
+    // The tray's "restore a day" lists the days, asks, and ends the program;
+    // the next start (main() makes it once the window is gone) puts the day
+    // in place. A cancel at either step changes nothing.
+    void restoresFromTheTray_data()
+    {
+        QTest::addColumn<bool>("polish");
+        QTest::addColumn<QString>("chosen"); // empty: the list is cancelled
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("question"); // %1 is the data folder
+        const QString pl = QStringLiteral("Przywrócić notatki, przypomnienia i ustawienia z dnia 2026-12-20? Program "
+                                          "zakończy się i uruchomi ponownie na plikach z tego dnia. Obecne pliki "
+                                          "zostaną przeniesione do nowego folderu w %1; nic nie zostanie usunięte. "
+                                          "Niezapisane zmiany przepadną.");
+        const QString en =
+            QStringLiteral("Restore the notes, the reminders and the settings of 2026-12-20? The program "
+                           "ends and starts again on that day's files. The current files move into a "
+                           "new folder in %1; nothing is deleted. Unsaved changes are lost.");
+        QTest::newRow("confirmed") << true << "2026-12-20" << true << pl;
+        QTest::newRow("confirmed, English") << false << "2026-12-20" << true << en;
+        QTest::newRow("not confirmed") << true << "2026-12-20" << false << pl;
+        QTest::newRow("no day chosen") << true << "" << false << "";
+    }
+    void restoresFromTheTray()
+    {
+        QFETCH(bool, polish);
+        QFETCH(QString, chosen);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, question);
+        DataFolder data;
+        prepare(data, polish);
+        app::setTrayProbe([] { return true; });
+        QStringList offered;
+        QString prompt;
+        app::setRestoreDayChooser([&](QWidget *, const QString &text, const QStringList &days) {
+            prompt = text;
+            offered = days;
+            return chosen;
+        });
+        MessageBoxRecorder boxes(confirmed ? platform::MessageBox::Answer::Ok : platform::MessageBox::Answer::Cancel);
+        auto w = startProgram();
+        QVERIFY(w);
+        QAction *entry =
+            control<QAction>(control<QMenu>(w.get(), QStringLiteral("menu")), QStringLiteral("mnuPrzywroc"));
+        QCOMPARE(entry->text(), polish ? QStringLiteral("Przywróć dzień…") : QStringLiteral("Restore a day…"));
+        const auto before = contents(data.path());
+        entry->trigger();
+        app::setRestoreDayChooser({});
+        app::setTrayProbe({});
+        QCOMPARE(offered, (QStringList{QStringLiteral("2026-12-20"), QStringLiteral("2026-12-18")}));
+        QCOMPARE(prompt,
+                 polish ? QStringLiteral("Dzień, którego kopię zapasową przywrócić:")
+                        : QStringLiteral("The day whose backup to restore:"));
+        QCOMPARE(boxes.texts, question.isEmpty() ? QStringList() : QStringList{question.arg(data.path())});
+        if (!confirmed) {
+            QCOMPARE(w->restartDay(), QString());
+            QVERIFY(w->isVisible());
+            w->exitProgram();
+            return;
+        }
+        QCOMPARE(w->restartDay(), QStringLiteral("2026-12-20"));
+        QVERIFY(!w->isVisible());
+        // Nothing is moved while the program still holds the files.
+        QCOMPARE(readFile(data.file(QStringLiteral("wexli.db"))), before.at(QStringLiteral("wexli.db")));
+        QCOMPARE(QDir(data.path()).entryList({QStringLiteral("before-restore-*")}, QDir::Dirs), QStringList());
+        const QString day = w->restartDay();
+        w.reset();
+
+        boxes.texts.clear();
+        auto next = std::make_unique<wexli>();
+        next->setRestoreDay(day);
+        QVERIFY(next->Form_Load());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().startsWith(polish ? QStringLiteral("Przywrócono kopię zapasową z dnia 2026-12-20")
+                                                       : QStringLiteral("The backup of 2026-12-20 was put in place")),
+                 qPrintable(boxes.texts.first()));
+        QCOMPARE(items(control<QListWidget>(next.get(), QStringLiteral("List"), 1)),
+                 QStringList(QStringLiteral("z kopii")));
+        next->exitProgram();
+    }
+
+    void trayRestoreWithoutBackupsSaysSo()
+    {
+        DataFolder data;
+        app::setTrayProbe([] { return true; });
+        bool asked = false;
+        app::setRestoreDayChooser([&](QWidget *, const QString &, const QStringList &) {
+            asked = true;
+            return QString();
+        });
+        MessageBoxRecorder boxes;
+        auto w = startProgram();
+        QVERIFY(w);
+        control<QAction>(control<QMenu>(w.get(), QStringLiteral("menu")), QStringLiteral("mnuPrzywroc"))->trigger();
+        app::setRestoreDayChooser({});
+        app::setTrayProbe({});
+        QVERIFY(!asked);
+        QCOMPARE(boxes.texts,
+                 QStringList{QStringLiteral("W folderze %1 nie ma jeszcze kopii zapasowych. Program robi "
+                                            "kopię raz dziennie.")
+                                 .arg(platform::backup::folder(data.path()))});
+        QCOMPARE(w->restartDay(), QString());
+        w->exitProgram();
+    }
+
     // The running copy has the files open: a restore asked of a second
     // start says so and changes nothing.
     void refusedWhileACopyRuns()
@@ -136,8 +285,8 @@ private slots:
         QVERIFY(!second->Form_Load());
         QCOMPARE(boxes.texts,
                  QStringList(QStringLiteral("Program już działa, a kopię zapasową można przywrócić tylko wtedy, gdy "
-                                            "nie jest uruchomiony. Zakończ go (menu ikony w zasobniku, „Zakończ”) i "
-                                            "uruchom ponownie z --restore.")));
+                                            "nie jest uruchomiony. Wybierz „Przywróć dzień…” w menu ikony w zasobniku "
+                                            "albo zakończ program („Zakończ”) i uruchom go ponownie z --restore.")));
         QCOMPARE(contents(data.path()), before);
         QCOMPARE(items(control<QListWidget>(running.get(), QStringLiteral("List"), 1)),
                  QStringList(QStringLiteral("obecny")));

@@ -122,7 +122,7 @@ private slots:
                  (QStringList{QStringLiteral("Pokaż mnuRestore"), QStringLiteral("- mnulin1"),
                               QStringLiteral("Ukryj mnuUkryj"), QString::fromUtf8("Kosz… mnuKosz"),
                               QStringLiteral("- mnuLin2"), QStringLiteral("Eksportuj notatki… mnuEksport"),
-                              QStringLiteral("Zakończ mnuExit")}));
+                              QStringLiteral("Przywróć dzień… mnuPrzywroc"), QStringLiteral("Zakończ mnuExit")}));
         QVERIFY(!hasMinimizeButton(w.get()));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -438,7 +438,12 @@ void TestDayList::failedWritesAreReported()
     testsupport::MessageBoxRecorder boxes;
     type(f, QStringLiteral("Dentysta"));
     QTest::mouseClick(f.Command1, Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Nie można zapisać przypomnienia w pliku %1.").arg(s->kalPath())});
+    QCOMPARE(
+        boxes.texts,
+        QStringList{QStringLiteral("Nie można zapisać przypomnienia w pliku %1. Przypomnienie pozostaje w oknie do "
+                                   "końca działania programu; sprawdź, czy plik i jego folder można "
+                                   "zapisywać, i zapisz je ponownie.")
+                        .arg(s->kalPath())});
     // What was typed stays, in the box, the table and the list, for this run.
     QCOMPARE(f.TextKal->toPlainText(), QStringLiteral("Dentysta"));
     QCOMPARE(s->state->ReminderTable.cell(3, 15), QStringLiteral("2017-03-151Dentysta"));

@@ -206,13 +206,15 @@ void tst_adding::refusedRow_data()
     QTest::addColumn<QString>("focus");
 
     // An add stores all its rows or none: a row refused after the first
-    // leaves none of them. Every level says that the add failed; the lower
-    // ones keep the name typed.
+    // leaves none of them. Every level says that the add failed, naming the
+    // file (%1), and keeps the name typed.
     // The first start speaks the desktop's language (ctest runs this under en_US and C too).
     const QString failed = qEnvironmentVariable("LANG").startsWith(QLatin1String("pl"))
-        ? QStringLiteral("Dodawanie „Nowy” nie powiodło się: odmowa. Nazwa pozostaje w polu.")
-        : QStringLiteral("Adding \"Nowy\" failed: odmowa. The name stays in the box.");
-    QTest::newRow("main subject") << 1 << "lista2" << QStringList{"odmowa"} << QStringList{} << "dodaj(1)";
+        ? QStringLiteral("Dodawanie „Nowy” nie powiodło się: baza danych %1 odrzuciła zmianę: odmowa. Nazwa pozostaje "
+                         "w polu.")
+        : QStringLiteral("Adding \"Nowy\" failed: the database %1 refused the change: odmowa. The name stays in the "
+                         "box.");
+    QTest::newRow("main subject") << 1 << "lista2" << QStringList{failed} << QStringList{} << "dodaj(1)";
     QTest::newRow("secondary subject") << 2 << "lista3" << QStringList{failed} << QStringList{} << "Text(2)";
     QTest::newRow("description") << 3 << "lista3" << QStringList{failed} << QStringList{} << "Text(3)";
 }
@@ -236,6 +238,8 @@ void tst_adding::refusedRow()
     type(w.Text(level), QStringLiteral("Nowy"));
     click(w.dodaj(level));
 
+    for (QString &m : messages)
+        m = m.arg(p->db());
     QCOMPARE(p->boxes.texts, messages);
     QCOMPARE(newRows(before, outline(p->db())), keptRows);
     // The window shows what it showed before the press.

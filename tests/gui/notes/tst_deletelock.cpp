@@ -69,8 +69,11 @@ void tst_deletelock::nothingIsDeleted_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QList<int>>("rowsLeft"); // lista1, lista2, lista3 once the delete is let through
 
-    const QString pl = QStringLiteral("Nic nie zostało usunięte: baza danych jest używana przez inny program.");
-    const QString en = QStringLiteral("Nothing was deleted: the database is in use by another program.");
+    // %1 is the database file.
+    const QString pl = QStringLiteral("Nic nie zostało usunięte: baza danych %1 jest używana przez inny program; "
+                                      "zakończ tamten program i spróbuj ponownie.");
+    const QString en = QStringLiteral("Nothing was deleted: the database %1 is in use by another program; end that "
+                                      "program and try again.");
     // The outline holds 3 main subjects, 4 secondary subjects and 25 descriptions.
     QTest::newRow("main subject, writing") << 1 << int(Writing) << true << pl << QList<int>{2, 2, 2};
     QTest::newRow("secondary subject, writing") << 2 << int(Writing) << true << pl << QList<int>{3, 3, 5};
@@ -112,7 +115,7 @@ void tst_deletelock::nothingIsDeleted()
     QVERIFY(other.holding());
     click(w.usun(level));
 
-    QCOMPARE(p->boxes.texts, QStringList{message});
+    QCOMPARE(p->boxes.texts, QStringList{message.arg(p->db())});
     QCOMPARE(waits, 1);
     other.release();
     QCOMPARE(outline(p->db()), before);

@@ -204,7 +204,9 @@ void tst_deleting::refusedDeletesEnd()
     QCOMPARE(outline(p->db()), before);
     QCOMPARE(items(w.List(level)), shown);
     QCOMPARE(selectedRow(w.List(level)), 0);
-    QCOMPARE(p->boxes.texts, QStringList{QStringLiteral("Nic nie zostało usunięte: odmowa.")});
+    QCOMPARE(
+        p->boxes.texts,
+        QStringList{QStringLiteral("Nic nie zostało usunięte: baza danych %1 odrzuciła zmianę: odmowa.").arg(p->db())});
     QCOMPARE(QApplication::focusWidget(), w.List(level));
 }
 

@@ -184,14 +184,22 @@ void tst_savefailure::failedWriteSaysWhy_data()
         const char *pl, *en;
         bool retry;
     } causes[] = {
-        {Locked, "locked by another program", "baza danych jest używana przez inny program",
-         "the database is in use by another program", true},
-        {DiskFull, "disk full", "dysk jest pełny", "the disk is full", true},
+        {Locked, "locked by another program",
+         "baza danych %1 jest używana przez inny program; zakończ tamten program i spróbuj ponownie",
+         "the database %1 is in use by another program; end that program and try again", true},
+        {DiskFull, "disk full", "dysk z plikiem %1 jest pełny; zwolnij na nim miejsce i spróbuj ponownie",
+         "the disk holding %1 is full; free some space on it and try again", true},
         // The connection stays read-only, and the file it writes is gone:
         // another try fails again, and says so again.
-        {ReadOnly, "read-only file", "plik %1 jest tylko do odczytu", "the file %1 is read-only", false},
-        {FolderDeleted, "data folder deleted", "plik %1 został usunięty lub przeniesiony, gdy program działał",
-         "the file %1 was deleted or moved while the program was running", false},
+        {ReadOnly, "read-only file",
+         "plik %1 jest tylko do odczytu; zezwól na zapis pliku i jego folderu, a potem uruchom program ponownie",
+         "the file %1 is read-only; allow writing to the file and its folder, then start the program again", false},
+        {FolderDeleted, "data folder deleted",
+         "plik %1 został usunięty lub przeniesiony, gdy program działał; zakończ program, przywróć folder danych i "
+         "uruchom program ponownie",
+         "the file %1 was deleted or moved while the program was running; end the program, put the data folder back "
+         "and start the program again",
+         false},
     };
     for (const auto &c : causes) {
         const QString pl = QString::fromUtf8(c.pl), en = QString::fromUtf8(c.en);
