@@ -191,8 +191,10 @@ private slots:
         }
         QCOMPARE(p->boxes.texts,
                  (QStringList{questionPl,
-                              "Tekst nie został zapisany: baza danych jest używana przez inny program. "
-                              "Tekst pozostaje w polu i można go zapisać ponownie."}));
+                              QStringLiteral("Tekst nie został zapisany: baza danych %1 jest używana przez inny "
+                                             "program; zakończ tamten program i spróbuj ponownie. Tekst pozostaje "
+                                             "w polu i można go zapisać ponownie.")
+                                  .arg(p->db())}));
         QVERIFY(p->w->isVisible());
         QVERIFY(trayOf(p->w.get())->isVisible());
         QCOMPARE(p->ui().teksty()->text(), QStringLiteral("mleko, chleb, masło"));

@@ -11,7 +11,10 @@ using namespace outlinetest;
 
 namespace {
 
-const QString emptyName = QStringLiteral("Temat nie może być pusty. Popraw.");
+// The first start speaks the desktop's language (ctest runs this under en_US and C too).
+const QString emptyName = qEnvironmentVariable("LANG").startsWith(QLatin1String("pl"))
+    ? QStringLiteral("Temat nie może być pusty. Popraw.")
+    : QStringLiteral("The subject cannot be empty. Correct it.");
 
 // The rows of the outline that are not in before.
 QStringList newRows(const QStringList &before, const QStringList &after)

@@ -25,14 +25,14 @@ void tst_failedadd::lockedAddKeepsTheWindow_data()
     QTest::addColumn<QString>("typed"); // typed into the note before the add
     QTest::addColumn<QString>("message");
 
-    const QString refused = QStringLiteral("Dodawanie „nowy” nie powiodło się: baza danych jest używana przez inny "
-                                           "program. Nazwa pozostaje w polu.");
-    for (int level : {2, 3}) {
+    // %1: the notes file.
+    const QString refused =
+        QStringLiteral("Dodawanie „nowy” nie powiodło się: baza danych %1 jest używana przez inny "
+                       "program; zakończ tamten program i spróbuj ponownie. Nazwa pozostaje w polu.");
+    for (int level : {1, 2, 3}) {
         QTest::addRow("level %d, stored note", level) << level << QString() << refused;
         QTest::addRow("level %d, typed note", level) << level << QStringLiteral(" i coś nowego") << refused;
     }
-    // The main level shows the engine's own text.
-    QTest::newRow("level 1, typed note") << 1 << QStringLiteral(" i coś nowego") << QString();
 }
 
 void tst_failedadd::lockedAddKeepsTheWindow()
@@ -62,8 +62,7 @@ void tst_failedadd::lockedAddKeepsTheWindow()
         QVERIFY(other.holding());
         click(w.dodaj(level));
         QCOMPARE(p->boxes.texts.size(), 1);
-        if (!message.isEmpty())
-            QCOMPARE(p->boxes.texts.first(), message);
+        QCOMPARE(p->boxes.texts.first(), message.arg(p->db()));
         QCOMPARE(w.Text(level)->text(), QStringLiteral("nowy"));
     }
 
