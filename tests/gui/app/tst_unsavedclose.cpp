@@ -129,6 +129,21 @@ private slots:
         }
     }
 
+    // A close that comes while the session ends asks nothing: the window
+    // goes and the typing stays as a draft.
+    void sessionEndKeepsTheDraft()
+    {
+        auto p = start(QStringLiteral("outline-small.sql"));
+        typeIntoZakupy(*p);
+        platform::MessageBox::setSessionEnding(true);
+        end(p->w.get(), CloseWindow);
+        platform::MessageBox::setSessionEnding(false);
+        QVERIFY(p->boxes.texts.isEmpty());
+        QVERIFY(!p->w->isVisible());
+        QCOMPARE(storedZakupy(*p), QStringLiteral("mleko, chleb"));
+        QCOMPARE(rows(p->db(), QStringLiteral("select count(*) from note_drafts")), QStringList{QStringLiteral("1")});
+    }
+
     // Nothing unsaved, nothing asked: no typing, typing saved, or typing
     // taken back to the stored text. With AutoStart on a close only hides,
     // and the typing stays in the box.
