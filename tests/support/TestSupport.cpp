@@ -11,6 +11,8 @@
 #include <QFile>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +119,31 @@ void LockHolder::kill()
     ::kill(m_child, SIGKILL);
     waitpid(m_child, nullptr, 0);
     m_child = -1;
+}
+
+namespace {
+
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+} // namespace
+
+bool enterOwnMountNamespace()
+{
+    const QByteArray uid = QByteArray::number(getuid());
+    const QByteArray gid = QByteArray::number(getgid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        writeProcFile("/proc/self/setgroups", "deny");
+        if (!writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
+            || !writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1"))
+            return false;
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 } // namespace testsupport

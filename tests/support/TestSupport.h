@@ -59,4 +59,10 @@ private:
     bool m_holds = false;
 };
 
+// Puts the test process into a mount namespace of its own (a user namespace
+// too where it is not root), so that it may mount a small file system or bind
+// a folder read-only where no other process looks. Call it before the first
+// thread starts: a new user namespace refuses a process that runs several.
+bool enterOwnMountNamespace();
+
 } // namespace testsupport

@@ -22,29 +22,6 @@ namespace {
 
 bool ownMounts = false;
 
-bool writeProcFile(const char *path, const QByteArray &text)
-{
-    QFile f(QString::fromLatin1(path));
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-// Entered before the first thread starts, so that the test may make the
-// data folder read-only where no other process looks.
-bool enterOwnMountNamespace()
-{
-    const QByteArray uid = QByteArray::number(getuid());
-    const QByteArray gid = QByteArray::number(getgid());
-    if (unshare(CLONE_NEWNS) != 0) {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
-        writeProcFile("/proc/self/setgroups", "deny");
-        if (!writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
-            || !writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1"))
-            return false;
-    }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // The folder bound over itself read-only, as a folder whose write permission
 // was taken away after the start (permissions alone do not stop root).
 class ReadOnlyFolder {
@@ -93,7 +70,7 @@ const QStringList engineTexts = {QStringLiteral("database or disk is full"),
 class tst_enginemessages final : public QObject {
     Q_OBJECT
 public:
-    static void initMain() { ownMounts = enterOwnMountNamespace(); }
+    static void initMain() { ownMounts = testsupport::enterOwnMountNamespace(); }
 
 private slots:
     void init() { platform::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0))); }

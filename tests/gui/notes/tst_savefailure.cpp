@@ -29,29 +29,6 @@ const QString zakupy = QStringLiteral("mleko, chleb");
 // small file system or make a file read-only where no other process looks.
 bool ownMounts = false;
 
-bool writeProcFile(const char *path, const QByteArray &text)
-{
-    QFile f(QString::fromLatin1(path));
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-}
-
-// Entered before the first thread starts: a new user namespace refuses a
-// process that runs several.
-bool enterOwnMountNamespace()
-{
-    const QByteArray uid = QByteArray::number(getuid());
-    const QByteArray gid = QByteArray::number(getgid());
-    if (unshare(CLONE_NEWNS) != 0) {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return false;
-        writeProcFile("/proc/self/setgroups", "deny");
-        if (!writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
-            || !writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1"))
-            return false;
-    }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // A mount made for one case, taken away when the case ends.
 class Mount {
 public:
@@ -159,7 +136,7 @@ class tst_savefailure final : public QObject {
     }
 
 public:
-    static void initMain() { ownMounts = enterOwnMountNamespace(); }
+    static void initMain() { ownMounts = testsupport::enterOwnMountNamespace(); }
 
 private slots:
     void init() { platform::Clock::setNow(QDateTime(QDate(2026, 3, 14), QTime(10, 0))); }
