@@ -56,8 +56,9 @@ bool wexli::Form_Load()
 {
     m_dataFolder = platform::dataFolder(QCoreApplication::applicationDirPath(), dataFiles);
     // Until the settings are read, start-up speaks the language the settings
-    // file holds; with no settings file to ask, its messages are in English.
-    const bool polish = app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(false);
+    // file holds; with no settings file, the desktop's, as a first start does.
+    const bool polish =
+        app::storedPolish(QDir(m_dataFolder).filePath(QStringLiteral("wexli.dat"))).value_or(app::desktopPolish());
 
     if (!checkDataFolder(polish) || !takeLockOrHandOver(polish) || !checkDataFiles(polish))
         return false;

@@ -86,6 +86,7 @@ void tst_messages::emptyNameBoxFollowsTheInterface()
 void tst_messages::oddSchemaAtStartSaysWhatToDo_data()
 {
     QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("withSettings");
     QTest::addColumn<bool>("polish");
     QTest::addColumn<QString>("message"); // %1 is the database file
     const QString pl = QStringLiteral("Baza danych %1 nie zawiera notatnika. Pozostawiono ją bez zmian; aby zacząć z "
@@ -99,22 +100,27 @@ void tst_messages::oddSchemaAtStartSaysWhatToDo_data()
                        "create table lista3 (identyfikator integer primary key, identyfikatorlisty2, "
                        "nazwa3, tekst);"
                        "insert into lista1 values (1);");
-    QTest::newRow("a list without its name column") << noName << true << pl;
-    QTest::newRow("a list without its name column, English") << noName << false << en;
+    QTest::newRow("a list without its name column") << noName << true << true << pl;
+    QTest::newRow("a list without its name column, English") << noName << true << false << en;
+    // No settings file yet: the desktop's language (Polish here, as ctest sets LANG).
+    QTest::newRow("no settings file, a Polish desktop") << noName << false << true << pl;
 }
 
 void tst_messages::oddSchemaAtStartSaysWhatToDo()
 {
     QFETCH(QString, sql);
+    QFETCH(bool, withSettings);
     QFETCH(bool, polish);
     QFETCH(QString, message);
     testsupport::DataFolder data;
-    Module1::Settings s;
-    s.language = polish ? 1 : 0;
-    common::SettingsFile settings;
-    QVERIFY(settings.open(data.file(QStringLiteral("wexli.dat")), nullptr));
-    settings.writeAll(s);
-    settings.close();
+    if (withSettings) {
+        Module1::Settings s;
+        s.language = polish ? 1 : 0;
+        common::SettingsFile settings;
+        QVERIFY(settings.open(data.file(QStringLiteral("wexli.dat")), nullptr));
+        settings.writeAll(s);
+        settings.close();
+    }
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(data.file(QStringLiteral("wexli.db"))).constData(), &db), SQLITE_OK);
     // Stamped with this version's layout: nothing is upgraded first.

@@ -116,6 +116,10 @@ int secondStart(int timeoutMs = 20000)
 
 class TestSecondStart final : public QObject {
     Q_OBJECT
+public:
+    // These cases pin the English texts a start-up shows with no settings
+    // file, so the desktop speaks English (only the messages' language).
+    static void initMain() { qputenv("LANGUAGE", "en_US"); }
 
 private slots:
     void init()

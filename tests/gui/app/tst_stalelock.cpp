@@ -17,6 +17,10 @@ using testsupport::readFile;
 
 class TestStaleLock final : public QObject {
     Q_OBJECT
+public:
+    // These cases pin the English texts a start-up shows with no settings
+    // file, so the desktop speaks English (only the messages' language).
+    static void initMain() { qputenv("LANGUAGE", "en_US"); }
 
 private slots:
     void init() { platform::Clock::setNow(QDateTime(QDate(2026, 12, 22), QTime(9, 0))); }
