@@ -5,8 +5,13 @@
 #include "gui/app/wexli.h"
 #include "gui/calendar/Form1.h"
 #include "gui/platform/RichTextView.h"
+#include "core/common/AppState.h"
+#include "core/platform/Clock.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QTextCursor>
 
@@ -62,6 +67,28 @@ std::unique_ptr<wexli> startProgram()
 std::unique_ptr<wexli> startProgram(common::AppState &state)
 {
     return exposed(loadProgram(state));
+}
+
+bool TickedProgram::start(const QDate &day)
+{
+    main.reset();
+    platform::Clock::setNow(QDateTime(day, QTime(9, 0)));
+    state = std::make_unique<common::AppState>();
+    main = startProgram(*state);
+    if (main)
+        control<QTimer>(main.get(), QStringLiteral("Timer2"))->stop();
+    return main != nullptr;
+}
+
+void TickedProgram::exit()
+{
+    control<QAction>(main.get(), QStringLiteral("mnuExit"))->trigger();
+    main.reset();
+}
+
+void TickedProgram::tick() const
+{
+    QMetaObject::invokeMethod(control<QTimer>(main.get(), QStringLiteral("Timer2")), "timeout");
 }
 
 Form1 *calendarOf(const QObject *main)

@@ -7,6 +7,7 @@
 
 #include "gui/platform/MessageBox.h"
 
+#include <QDate>
 #include <QImage>
 #include <QLineEdit>
 #include <QList>
@@ -54,6 +55,20 @@ std::unique_ptr<wexli> loadProgram();
 // The same two over a state of the test's own, which must outlive the window.
 std::unique_ptr<wexli> startProgram(common::AppState &state);
 std::unique_ptr<wexli> loadProgram(common::AppState &state);
+
+// The program over a data folder of the test's, its alert check stopped so
+// that the test gives the ticks; each start is a new run at 9:00 of a day.
+struct TickedProgram {
+    DataFolder data;
+    MessageBoxRecorder boxes;
+    std::unique_ptr<common::AppState> state;
+    std::unique_ptr<wexli> main;
+
+    bool start(const QDate &day);
+    // Ends the run as the tray's Exit does.
+    void exit();
+    void tick() const;
+};
 
 // The control of window named name, or name(index) for the design's control
 // arrays; fails the running test when there is none.

@@ -55,6 +55,16 @@ QString reasonText(const Result &r, bool polish)
     return r.detail;
 }
 
+// Where the files that a failed restore could not move back were left, if any.
+QString leftAside(const Result &r, bool polish)
+{
+    if (r.aside.isEmpty())
+        return {};
+    return caption(polish, " Pliki, których nie dało się cofnąć, są w folderze %1.",
+                   " Files that could not be moved back are in the folder %1.")
+        .arg(native(r.aside));
+}
+
 QString outcomeText(const Result &r, const QString &dataFolder, const QString &day, bool polish)
 {
     switch (r.outcome) {
@@ -93,10 +103,7 @@ QString outcomeText(const Result &r, const QString &dataFolder, const QString &d
                        "The backup of %1 was not put in place: the file %2 could not be moved aside (%3). Nothing "
                        "was changed.")
                    .arg(day, native(r.file), reasonText(r, polish))
-            + (r.aside.isEmpty() ? QString()
-                                 : caption(polish, " Pliki, których nie dało się cofnąć, są w folderze %1.",
-                                           " Files that could not be moved back are in the folder %1.")
-                                       .arg(native(r.aside)));
+            + leftAside(r, polish);
     case Result::Outcome::NotPlaced:
         return caption(polish,
                        "Kopii z dnia %1 nie przywrócono: pliku %2 nie można było umieścić na miejscu (%3). "
@@ -104,10 +111,7 @@ QString outcomeText(const Result &r, const QString &dataFolder, const QString &d
                        "The backup of %1 was not put in place: the file %2 could not be placed (%3). The files that "
                        "were current are back in their places.")
                    .arg(day, native(r.file), reasonText(r, polish))
-            + (r.aside.isEmpty() ? QString()
-                                 : caption(polish, " Pliki, których nie dało się cofnąć, są w folderze %1.",
-                                           " Files that could not be moved back are in the folder %1.")
-                                       .arg(native(r.aside)));
+            + leftAside(r, polish);
     }
     return {};
 }

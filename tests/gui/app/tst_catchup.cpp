@@ -49,12 +49,7 @@ QString due(const char *stamp, const char *text)
     return QLatin1String(stamp) + QLatin1Char('1') + QString::fromUtf8(text);
 }
 
-struct Program {
-    DataFolder data;
-    MessageBoxRecorder boxes;
-    std::unique_ptr<common::AppState> state;
-    std::unique_ptr<wexli> main;
-
+struct Program : TickedProgram {
     void write(const Cells &cells, const QStringList &yearly) const
     {
         using calendar::RemindersFile;
@@ -67,22 +62,6 @@ struct Program {
             writeFile(data.file(QStringLiteral("yearly.dat")),
                       "wexli yearly marks 1\n" + yearly.join(QLatin1Char('\n')).toLatin1() + '\n');
     }
-    bool start(const QDate &day)
-    {
-        main.reset();
-        platform::Clock::setNow(QDateTime(day, QTime(9, 0)));
-        state = std::make_unique<common::AppState>();
-        main = startProgram(*state);
-        if (main)
-            control<QTimer>(main.get(), QStringLiteral("Timer2"))->stop();
-        return main != nullptr;
-    }
-    void exit()
-    {
-        control<QAction>(main.get(), QStringLiteral("mnuExit"))->trigger();
-        main.reset();
-    }
-    void tick() const { QMetaObject::invokeMethod(control<QTimer>(main.get(), QStringLiteral("Timer2")), "timeout"); }
     QByteArray lastRunBytes() const
     {
         return readFile(data.file(QStringLiteral("wexli.dat"))).mid(39, common::SettingsLayout::dateLength);

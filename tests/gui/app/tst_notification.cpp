@@ -54,28 +54,7 @@ QString textOf(const QWidget *popup)
 
 // The program over a data folder of the test's, its alert check stopped so
 // that the test gives the ticks.
-struct Program {
-    DataFolder data;
-    MessageBoxRecorder boxes;
-    std::unique_ptr<common::AppState> state;
-    std::unique_ptr<wexli> main;
-
-    bool start(const QDate &day)
-    {
-        main.reset();
-        platform::Clock::setNow(QDateTime(day, QTime(9, 0)));
-        state = std::make_unique<common::AppState>();
-        main = startProgram(*state);
-        if (main)
-            control<QTimer>(main.get(), QStringLiteral("Timer2"))->stop();
-        return main != nullptr;
-    }
-    void exit()
-    {
-        control<QAction>(main.get(), QStringLiteral("mnuExit"))->trigger();
-        main.reset();
-    }
-    void tick() const { QMetaObject::invokeMethod(control<QTimer>(main.get(), QStringLiteral("Timer2")), "timeout"); }
+struct Program : TickedProgram {
     platform::DesktopNotifier *notifier(const char *name) const
     {
         return control<platform::DesktopNotifier>(main.get(), QLatin1String(name));
